@@ -1,0 +1,39 @@
+# zyn_folder_library(NAME FOLDERS LIBS...): a static library of every source in
+# the folders (app/main.cpp excluded: it is the executable's own file).
+function(zyn_folder_library name folders)
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h
+      ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
+  set(has_cpp OFF)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp ON)
+    endif()
+  endforeach()
+  if(NOT has_cpp)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# zyn_folder_tests(FOLDER LIBS...): one test program per *Test.cpp in tests/FOLDER,
+# each run headless through CTest with GoogleTest discovery.
+function(zyn_folder_tests folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*Test.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(base ${t} NAME_WE)
+    set(target test_${folder}_${base})
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE zyn_test_support ${ARGN})
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZYN_TEST_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+  endforeach()
+endfunction()

@@ -1,0 +1,287 @@
+#include "platform/DrawContext.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QVector>
+
+CDC::CDC(QPaintDevice* device, int dpiX, int dpiY, bool printing)
+    : m_device(device), m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96), m_printing(printing) {
+    if (m_device) m_painter.begin(m_device);
+    if (m_painter.isActive()) {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter.setPen(MakeQPen(m_pen));
+        m_painter.setFont(MakeQFont(m_font));
+        ApplyBrush();
+    }
+}
+
+CDC::CDC(QImage* image, const CDC& like) : CDC(image, like.m_dpiX, like.m_dpiY, like.m_printing) {}
+
+CDC::~CDC() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+int CDC::GetDeviceCaps(int index) const {
+    switch (index) {
+    case LOGPIXELSX: return m_dpiX;
+    case LOGPIXELSY: return m_dpiY;
+    case HORZRES: return m_device ? m_device->width() : 0;
+    case VERTRES: return m_device ? m_device->height() : 0;
+    default: return 0;
+    }
+}
+
+QImage CDC::CreateCompatibleBitmap(int width, int height) {
+    if (width <= 0 || height <= 0) return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull()) image.fill(Qt::white);
+    return image;
+}
+
+QPen CDC::MakeQPen(const GdiPen& pen) {
+    if (pen.style == PS_NULL) return QPen(Qt::NoPen);
+    const int width = pen.width < 1 ? 1 : pen.width;
+    QPen q(ToQColor(pen.color));
+    q.setWidth(width == 1 ? 0 : width);  // width 0 is Qt's one-pixel cosmetic pen
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    // GDI draws styled pens wider than one pixel as solid lines.
+    if (width == 1 && pen.style == PS_DASH) {
+        q.setDashPattern({18.0, 6.0});
+    } else if (width == 1 && pen.style == PS_DOT) {
+        q.setDashPattern({3.0, 3.0});
+    } else {
+        q.setStyle(Qt::SolidLine);
+    }
+    return q;
+}
+
+QFont CDC::MakeQFont(const GdiFont& font) {
+    QFont q(font.face);
+    q.setStyleStrategy(QFont::PreferDefault);
+    q.setWeight(font.weight >= 600 ? QFont::Bold : (font.weight <= 300 ? QFont::Light : QFont::Normal));
+    q.setItalic(font.italic);
+    q.setUnderline(font.underline);
+    int h = font.height;
+    if (h == 0) h = -12;
+    if (h < 0) {
+        q.setPixelSize(-h);
+    } else {
+        // Positive heights are cell heights: scale the em size by em / (ascent + descent).
+        QFont probe(q);
+        probe.setPixelSize(100);
+        QFontMetricsF fm(probe);
+        const qreal cell = fm.ascent() + fm.descent();
+        const int px = cell > 0 ? int(h * 100.0 / cell + 0.5) : h;
+        q.setPixelSize(px > 0 ? px : 1);
+    }
+    return q;
+}
+
+GdiPen CDC::SelectPen(const GdiPen& pen) {
+    GdiPen old = m_pen;
+    m_pen = pen;
+    if (m_painter.isActive()) m_painter.setPen(MakeQPen(pen));
+    return old;
+}
+
+void CDC::ApplyBrush() {
+    if (!m_painter.isActive()) return;
+    if (m_nullBrush) m_painter.setBrush(Qt::NoBrush);
+    else m_painter.setBrush(ToQColor(m_brushColor));
+}
+
+void CDC::SelectBrush(COLORREF color) {
+    m_nullBrush = false;
+    m_brushColor = color;
+    ApplyBrush();
+}
+
+void CDC::SelectNullBrush() {
+    m_nullBrush = true;
+    ApplyBrush();
+}
+
+GdiFont CDC::SelectFont(const GdiFont& font) {
+    GdiFont old = m_font;
+    m_font = font;
+    if (m_painter.isActive()) m_painter.setFont(MakeQFont(font));
+    return old;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) { std::swap(color, m_textColor); return color; }
+COLORREF CDC::SetBkColor(COLORREF color) { std::swap(color, m_bkColor); return color; }
+int CDC::SetBkMode(int mode) { std::swap(mode, m_bkMode); return mode; }
+unsigned CDC::SetTextAlign(unsigned align) { std::swap(align, m_textAlign); return align; }
+
+void CDC::SetXorMode(bool on) {
+    if (!m_painter.isActive()) return;
+    m_painter.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    CPoint old = m_pos;
+    m_pos = CPoint(x, y);
+    return old;
+}
+
+void CDC::LineTo(int x, int y) {
+    if (m_painter.isActive() && m_pen.style != PS_NULL) {
+        const int effective = m_pen.width < 1 ? 1 : m_pen.width;
+        if (effective == 1) {
+            // GDI leaves out the end point of a one-pixel line.
+            const int dx = x - m_pos.x, dy = y - m_pos.y;
+            if (dx != 0 || dy != 0) {
+                const int steps = std::max(std::abs(dx), std::abs(dy));
+                const double ex = x - double(dx) / steps, ey = y - double(dy) / steps;
+                m_painter.drawLine(QPointF(m_pos.x, m_pos.y), QPointF(ex, ey));
+            }
+        } else {
+            m_painter.drawLine(m_pos.x, m_pos.y, x, y);
+        }
+    }
+    m_pos = CPoint(x, y);
+}
+
+void CDC::Polyline(const CPoint* points, int count) {
+    if (!points || count < 2 || !m_painter.isActive()) return;
+    QVector<QPoint> pts(count);
+    for (int i = 0; i < count; ++i) pts[i] = QPoint(points[i].x, points[i].y);
+    m_painter.drawPolyline(pts.constData(), count);
+}
+
+void CDC::Polygon(const CPoint* points, int count) {
+    if (!points || count < 2 || !m_painter.isActive()) return;
+    QVector<QPoint> pts(count);
+    for (int i = 0; i < count; ++i) pts[i] = QPoint(points[i].x, points[i].y);
+    m_painter.drawPolygon(pts.constData(), count);
+}
+
+void CDC::Rectangle(int l, int t, int r, int b) {
+    if (!m_painter.isActive() || r <= l || b <= t) return;
+    // GDI's Rectangle covers [l, r) x [t, b) with the outline inside it.
+    if (!m_nullBrush) m_painter.fillRect(QRect(l, t, r - l, b - t), ToQColor(m_brushColor));
+    if (m_pen.style != PS_NULL) {
+        QPainter::RenderHints hints = m_painter.renderHints();
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        ApplyBrush();
+        m_painter.setRenderHints(hints);
+    }
+}
+
+void CDC::Ellipse(int l, int t, int r, int b) {
+    if (!m_painter.isActive() || r <= l || b <= t) return;
+    m_painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void CDC::FillSolidRect(const CRect& r, COLORREF color) {
+    if (!m_painter.isActive() || r.IsRectEmpty()) return;
+    m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
+}
+
+void CDC::FrameRect(const CRect& r, COLORREF color) {
+    if (!m_painter.isActive() || r.IsRectEmpty()) return;
+    const QColor c = ToQColor(color);
+    m_painter.fillRect(QRect(r.left, r.top, r.Width(), 1), c);
+    m_painter.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
+    m_painter.fillRect(QRect(r.left, r.top, 1, r.Height()), c);
+    m_painter.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+}
+
+void CDC::SetPixel(int x, int y, COLORREF color) {
+    if (!m_painter.isActive()) return;
+    m_painter.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    QFontMetrics fm(MakeQFont(m_font));
+    return CSize(fm.horizontalAdvance(text), fm.height());
+}
+
+int CDC::TextHeight() const { return QFontMetrics(MakeQFont(m_font)).height(); }
+int CDC::TextAscent() const { return QFontMetrics(MakeQFont(m_font)).ascent(); }
+
+void CDC::TextOut(int x, int y, const CString& text) {
+    if (!m_painter.isActive() || text.isEmpty()) return;
+    QFontMetrics fm(m_painter.font());
+    const int w = fm.horizontalAdvance(text);
+    int left = x;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - w / 2;
+    else if (m_textAlign & TA_RIGHT) left = x - w;
+    int top = y;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE) top = y - fm.ascent();
+    else if (m_textAlign & TA_BOTTOM) top = y - fm.height();
+    if (m_bkMode == OPAQUE) m_painter.fillRect(QRect(left, top, w, fm.height()), ToQColor(m_bkColor));
+    const QPen saved = m_painter.pen();
+    m_painter.setPen(ToQColor(m_textColor));
+    m_painter.drawText(QPoint(left, top + fm.ascent()), text);
+    m_painter.setPen(saved);
+}
+
+int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
+    QFontMetrics fm(MakeQFont(m_font));
+    int flags = 0;
+    if (format & DT_CENTER) flags |= Qt::AlignHCenter;
+    else if (format & DT_RIGHT) flags |= Qt::AlignRight;
+    else flags |= Qt::AlignLeft;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) flags |= Qt::AlignVCenter;
+        else if (format & DT_BOTTOM) flags |= Qt::AlignBottom;
+        else flags |= Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+        if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    }
+    const QRect box(rect.left, rect.top, rect.Width(), rect.Height());
+    if (format & DT_CALCRECT) {
+        const QRect needed = fm.boundingRect(QRect(rect.left, rect.top, (format & DT_WORDBREAK) ? rect.Width() : 100000, 100000),
+                                             flags, text);
+        rect.right = rect.left + needed.width();
+        rect.bottom = rect.top + needed.height();
+        return needed.height();
+    }
+    if (!m_painter.isActive()) return 0;
+    const QRect used = fm.boundingRect(box, flags, text);
+    if (m_bkMode == OPAQUE) m_painter.fillRect(used.intersected(box), ToQColor(m_bkColor));
+    const QPen saved = m_painter.pen();
+    m_painter.setPen(ToQColor(m_textColor));
+    if (!(format & DT_NOCLIP)) {
+        m_painter.save();
+        m_painter.setClipRect(box, Qt::IntersectClip);
+        m_painter.drawText(box, flags, text);
+        m_painter.restore();
+    } else {
+        m_painter.drawText(box, flags | Qt::TextDontClip, text);
+    }
+    m_painter.setPen(saved);
+    return used.height();
+}
+
+void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop) {
+    if (!m_painter.isActive() || src.isNull() || w <= 0 || h <= 0) return;
+    const QPainter::CompositionMode old = m_painter.compositionMode();
+    if (rop == SRCINVERT) m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else if (rop == SRCAND) m_painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    m_painter.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
+    m_painter.setCompositionMode(old);
+}
+
+void CDC::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh) {
+    if (!m_painter.isActive() || src.isNull() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+    m_painter.drawImage(QRect(x, y, w, h), src, QRect(sx, sy, sw, sh));
+}
+
+void InstallFontSubstitutions() {
+    const QStringList latin = {"Liberation Sans", "DejaVu Sans"};
+    const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
+    const QStringList cjk = {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei Sharp", "AR PL UMing CN"};
+    QFont::insertSubstitutions("Arial", latin + cjk);
+    QFont::insertSubstitutions("Tahoma", latin + cjk);
+    QFont::insertSubstitutions("MS Shell Dlg", latin + cjk);
+    QFont::insertSubstitutions("courier new", mono + cjk);
+    QFont::insertSubstitutions("Courier New", mono + cjk);
+    QFont::insertSubstitutions(QString::fromUtf8("新宋体"), cjk + latin);
+    QFont::insertSubstitutions(QString::fromUtf8("宋体"), cjk + latin);
+}

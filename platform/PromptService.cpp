@@ -1,0 +1,39 @@
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
+
+#include <cstdio>
+
+namespace {
+
+class HeadlessPrompts : public PromptService {
+public:
+    int OwnMessageBox(const CString& text, const CString& caption, bool) override {
+        std::fprintf(stderr, "[%s] %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        return IDOK;
+    }
+    int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override {
+        std::fprintf(stderr, "[%s] %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        const unsigned buttons = flags & 0xF;
+        return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+    }
+};
+
+HeadlessPrompts g_headless;
+PromptService* g_service = nullptr;
+bool g_english = false;
+
+}  // namespace
+
+PromptService& Prompts() { return g_service ? *g_service : g_headless; }
+void SetPromptService(PromptService* service) { g_service = service; }
+
+int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& textEn, const CString& captionEn,
+               bool showCancel) {
+    const bool english = UiLanguage::IsEnglish();
+    return Prompts().OwnMessageBox(english ? textEn : textCn, english ? captionEn : captionCn, showCancel);
+}
+
+namespace UiLanguage {
+bool IsEnglish() { return g_english; }
+void SetEnglish(bool english) { g_english = english; }
+}  // namespace UiLanguage

@@ -1,0 +1,40 @@
+#pragma once
+// Everything the program asks of the user or the desktop goes through one service:
+// message boxes (the program's own box and the plain framework box), and later
+// file dialogs and the shell's "open". The application installs a service that
+// shows real dialogs; tests install a scripted one that records and answers.
+#include "platform/WinTypes.h"
+
+// Plain message-box flags and answers, with their Win32 values.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_ICONSTOP = 0x10;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+    // The program's own modal box (CMyMBox): IDOK or IDCANCEL.
+    virtual int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) = 0;
+    // A plain message box with MB_* flags: IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) = 0;
+};
+
+// The service in force. Before one is installed, a headless service answers every
+// box with its default button (OK, Yes) and writes the text to standard error.
+PromptService& Prompts();
+// Installs a service (not owned); nullptr restores the headless default.
+void SetPromptService(PromptService* service);
+
+// Shorthand for the usual call: the Chinese text and caption, or the English twins
+// when the interface language is English.
+int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& textEn, const CString& captionEn,
+               bool showCancel = false);

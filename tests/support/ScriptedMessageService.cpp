@@ -1,0 +1,22 @@
+#include "ScriptedMessageService.h"
+
+ScriptedMessageService::ScriptedMessageService() : m_previous(&Prompts()) { SetPromptService(this); }
+ScriptedMessageService::~ScriptedMessageService() { SetPromptService(m_previous == this ? nullptr : m_previous); }
+
+int ScriptedMessageService::Next(int fallback) {
+    if (m_answers.empty()) return fallback;
+    const int r = m_answers.front();
+    m_answers.pop_front();
+    return r;
+}
+
+int ScriptedMessageService::OwnMessageBox(const CString& text, const CString& caption, bool showCancel) {
+    m_shown.push_back({true, text, caption, showCancel, 0});
+    return Next(IDOK);
+}
+
+int ScriptedMessageService::PlainMessageBox(const CString& text, const CString& caption, unsigned flags) {
+    m_shown.push_back({false, text, caption, false, flags});
+    const unsigned buttons = flags & 0xF;
+    return Next((buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK);
+}
