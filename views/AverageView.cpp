@@ -1,0 +1,3 @@
+#include "views/AverageView.h"
+
+CAverageView::CAverageView(QWidget* parent) : CBaseView(parent) {}

@@ -1,0 +1,3 @@
+#include "views/SingleAnalysisView.h"
+
+CSingleAnalysisView::CSingleAnalysisView(QWidget* parent) : CBaseView(parent) {}

@@ -1,0 +1,3 @@
+#include "views/SingleWaveView.h"
+
+CSingleWaveView::CSingleWaveView(QWidget* parent) : CBaseView(parent) {}
