@@ -130,13 +130,9 @@ void CDC::LineTo(int x, int y) {
     if (m_painter.isActive() && m_pen.style != PS_NULL) {
         const int effective = m_pen.width < 1 ? 1 : m_pen.width;
         if (effective == 1) {
-            // GDI leaves out the end point of a one-pixel line.
-            const int dx = x - m_pos.x, dy = y - m_pos.y;
-            if (dx != 0 || dy != 0) {
-                const int steps = std::max(std::abs(dx), std::abs(dy));
-                const double ex = x - double(dx) / steps, ey = y - double(dy) / steps;
-                m_painter.drawLine(QPointF(m_pos.x, m_pos.y), QPointF(ex, ey));
-            }
+            // GDI leaves out the end point of a one-pixel line; so does Qt's cosmetic
+            // pen with a flat cap, so the line is drawn to the end point itself.
+            if (x != m_pos.x || y != m_pos.y) m_painter.drawLine(m_pos.x, m_pos.y, x, y);
         } else {
             m_painter.drawLine(m_pos.x, m_pos.y, x, y);
         }
