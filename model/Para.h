@@ -1,0 +1,50 @@
+#pragma once
+// Read-out panels: a column of text lines drawn into their own bitmap beside a plot.
+// CParaWave takes its lines from a record's cursor read-outs, CParaSpectrum from a spectrum.
+#include "platform/Geometry.h"
+#include "platform/WinTypes.h"
+
+#include <QImage>
+#include <cstdint>
+
+class CPileWave;
+class CSpectrum;
+
+class CPara {
+public:
+    CPara() = default;
+    virtual ~CPara() = default;
+    CPara(const CPara&) = default;
+    CPara& operator=(const CPara&) = default;
+
+    // Fills m_Lines just before the panel is drawn.
+    virtual void FillLines() = 0;
+
+    QImage m_Bitmap;
+    CRect m_Rect;               // the panel rectangle
+    std::uint8_t m_bGrey = 0;   // background 0xDEDEDE instead of white
+    CStringArray m_Lines;       // the text lines, top to bottom
+
+    // ---- Drawing ----
+};
+
+class CParaWave : public CPara {
+public:
+    explicit CParaWave(CPileWave* owner = nullptr) : m_pOwner(owner) {}
+    void FillLines() override;
+
+    CPileWave* m_pOwner = nullptr;  // set by the record's constructor
+
+    // ---- Drawing ----
+};
+
+class CParaSpectrum : public CPara {
+public:
+    explicit CParaSpectrum(CSpectrum* owner = nullptr) : m_pOwner(owner) {}
+    // Defined with the spectrum's read-out builder.
+    void FillLines() override;
+
+    CSpectrum* m_pOwner = nullptr;  // set by the spectrum's constructor
+
+    // ---- Drawing ----
+};

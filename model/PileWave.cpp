@@ -1,0 +1,133 @@
+// Construction, curve set-up with the display copies and the exponential gain, setters and
+// the geometry helpers of a record.
+#include "model/PileWave.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+template <typename T> T HeaderValue(std::span<const std::uint8_t> header, std::size_t offset, T fallback) {
+    if (header.size() < offset + sizeof(T)) return fallback;
+    T value;
+    std::memcpy(&value, header.data() + offset, sizeof(T));
+    return value;
+}
+
+// An impossible sample count is an allocation failure, as for any other request that
+// cannot be met.
+void CheckSampleCount(int n) {
+    if (n < 0) throw std::bad_alloc();
+}
+
+}  // namespace
+
+CPileWave::CPileWave() = default;
+
+CPileWave::CPileWave(const float* pV1, const float* pV2, int n, std::span<const std::uint8_t> header) {
+    m_C1 = m_C = m_SpeedCopy1 = HeaderValue<std::int32_t>(header, 17, m_C);
+    m_Length = HeaderValue<float>(header, 9, m_Length);
+    m_L1 = 0.0f;
+    m_Dt = HeaderValue<float>(header, 37, m_Dt);
+    m_Gain = HeaderValue<std::int32_t>(header, 21, m_Gain);
+    SetCurves(n, pV1, pV2);
+}
+
+CPileWave::~CPileWave() = default;
+
+int CPileWave::SetCurves(int n, const float* pV1, const float* pV2) {
+    CheckSampleCount(n);
+    // Copied first: the sources may be this record's own arrays.
+    std::vector<float> v1(std::size_t(n), 0.0f), v2(std::size_t(n), 0.0f);
+    if (pV1 && n > 0) std::memcpy(v1.data(), pV1, sizeof(float) * std::size_t(n));
+    if (pV2 && n > 0) std::memcpy(v2.data(), pV2, sizeof(float) * std::size_t(n));
+    m_pV1.swap(v1);
+    m_pV2.swap(v2);
+    m_nSamples = n;
+    // An up-going wave of another length would be read past its end; the next computation
+    // makes a new one.
+    if (m_pVup.size() != std::size_t(n)) m_pVup.clear();
+    UpdateDisplayCurves();
+    return 1;
+}
+
+void CPileWave::AllocateCurves() {
+    CheckSampleCount(m_nSamples);
+    const std::size_t n = std::size_t(m_nSamples);
+    m_pV1.assign(n, 0.0f);
+    m_pV2.assign(n, 0.0f);
+    m_pDisplayV1.assign(n, 0.0f);
+    m_pDisplayV2.assign(n, 0.0f);
+    if (m_pVup.size() != n) m_pVup.clear();
+}
+
+void CPileWave::UpdateDisplayCurves() {
+    m_pDisplayV1 = m_pV1;
+    m_pDisplayV2 = m_pV2;
+    ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV1.size()), m_Gain, m_pDisplayV1.data());
+    ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV2.size()), m_Gain, m_pDisplayV2.data());
+    ComputeUpgoingWave();
+}
+
+void CPileWave::ApplyExponentialGain(int start, int end, int n, int gain, float* x) {
+    if (gain <= 1 || end <= start || start < 0 || x == nullptr) return;
+    // ln(G) and k are float32 values, as are each exponent and factor.
+    const float lnG = float(std::log(double(gain)));
+    const float k = lnG / float(std::int64_t(end) - start + 1);
+    const int rampEnd = end < n ? end : n;  // the toe may lie past the last sample
+    for (int i = start; i < rampEnd; ++i) {
+        const float exponent = k * float(std::int64_t(i) - start + 1);
+        const float factor = float(std::exp(double(exponent)));
+        x[i] = x[i] * factor;
+    }
+    const float g = float(gain);
+    for (int i = end; i < n; ++i) x[i] = x[i] * g;
+}
+
+void CPileWave::SetWaveSpeed(int speed) {
+    if (speed <= 0) return;
+    m_C1 = m_C = m_SpeedCopy1 = m_SpeedCopy2 = speed;
+}
+
+void CPileWave::SetPileLength(float length) {
+    if (length >= 0.1f) m_Length = length;
+}
+
+int CPileWave::SetFillMode(int mode) {
+    if (mode < 0 || mode > 3) return 0;
+    m_FillMode = mode;
+    return 1;
+}
+
+bool CPileWave::GetHeadAndEnd(int& head, int& end) const {
+    if (m_End == 1 && m_Head == 0 && m_HeadCopy == 0) return false;
+    head = m_Head;
+    end = m_End;
+    return true;
+}
+
+bool CPileWave::IsPointInRect(int left, int top, int right, int bottom, int x, int y) {
+    return left <= x && x <= right && top <= y && y <= bottom;
+}
+
+void CPileWave::GetGainBoxRects(CRect& box1, CRect& box2) const {
+    box1 = m_GainBox1;
+    box2 = m_GainBox2;
+}
+
+int CPileWave::SetCursorIfInPlot(int x, int y) {
+    return SetCursorIfInRect(m_PlotRect, x, y);
+}
+
+int CPileWave::SetCursorIfInRect(const CRect& rect, int x, int y) {
+    if (IsPointInRect(rect.left, rect.top, rect.right, rect.bottom, x, y)) {
+        m_CursorX = x;
+        m_CursorY = y;
+    }
+    return 1;
+}
+
+// The record's cursor read-outs fill the panel's lines; until they exist the panel keeps
+// the lines it has.
+void CParaWave::FillLines() {}

@@ -1,0 +1,195 @@
+#pragma once
+// One test record of a pile: the V1 and V2 velocity curves of the dual-velocity method
+// with everything the engineer sets or measures on them, and the state of its drawing.
+//
+// Sample arrays are std::vector<float>: empty means "absent"; when present each holds
+// exactly m_nSamples values (callers use .data() and .size()). A record is neither
+// copied nor moved: its sketch and read-out panels point back at it.
+#include "model/Para.h"
+#include "model/PileSketch.h"
+#include "platform/Colors.h"
+#include "platform/Geometry.h"
+#include "platform/WinTypes.h"
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+class BinaryReader;
+class BinaryWriter;
+
+// A defect mark, stored raw (16 bytes) in the record block.
+struct PileDefect {
+    std::int32_t Sample = 0;    // sample index of the mark
+    std::int32_t Type = 0;      // 0..5 (necking, segregation, fracture, crack, defect, bulging)
+    std::int32_t Degree = 0;    // severity 0..2
+    std::int32_t Sequence = 0;  // order of entry, from 1
+};
+static_assert(sizeof(PileDefect) == 16, "PileDefect is stored raw as 16 bytes");
+
+class CPileWave {
+public:
+    // At most this many defect marks per record (the block reader refuses more).
+    static constexpr int kMaxDefects = 4;
+
+    CPileWave();
+    // Rebuilds a record from raw samples and the data file's header bytes (PileFileHeader):
+    // wave speed int32 at 17, length float at 9, sample interval float at 37, gain int32 at 21.
+    CPileWave(const float* pV1, const float* pV2, int n, std::span<const std::uint8_t> header);
+    ~CPileWave();
+    CPileWave(const CPileWave&) = delete;
+    CPileWave& operator=(const CPileWave&) = delete;
+
+    // ---- Curves (PileWave.cpp) ----
+    // Replaces the edited curves by n samples of V1 and V2 and rebuilds the display copies. Returns 1.
+    int SetCurves(int n, const float* pV1, const float* pV2);
+    // Four fresh arrays of m_nSamples floats (zero) for the caller to fill.
+    void AllocateCurves();
+    // Display copies = edited curves with the exponential gain; then the up-going wave.
+    void UpdateDisplayCurves();
+    // Exponential gain G on x[start..end) growing towards G, and x G from end on; stays inside n.
+    static void ApplyExponentialGain(int start, int end, int n, int gain, float* x);
+
+    // ---- Setters and geometry (PileWave.cpp) ----
+    void SetWaveSpeed(int speed);
+    void SetPileLength(float length);
+    int SetFillMode(int mode);
+    bool GetHeadAndEnd(int& head, int& end) const;
+    static bool IsPointInRect(int left, int top, int right, int bottom, int x, int y);
+    CRect GetViewRect() const { return m_ViewRect; }
+    void GetGainBoxRects(CRect& box1, CRect& box2) const;
+    int SetCursorIfInPlot(int x, int y);
+    int SetCursorIfInRect(const CRect& rect, int x, int y);
+
+    // ---- Record block (PileWaveBlock.cpp) ----
+    // Length of the block of a record with d defects and n samples.
+    static constexpr qint64 BlockSize(int defects, int n) { return 80 + 16 * qint64(defects) + 8 * qint64(n); }
+    // Writes the record block; false (and the writer failed) when the curves are not present.
+    bool Write(BinaryWriter& out) const;
+    // Reads one record block whose sample count must be expectedSamples. On a short read, a
+    // different n, a defect count outside 0..4 or a sample interval that is not positive and
+    // finite it returns false, fails the reader and leaves the record unchanged (the caller
+    // raises invalidFile). On success the markers and defect samples are clamped to 0..n-1,
+    // the time zoom to [1, n/256], and the curves rebuilt.
+    bool Read(BinaryReader& in, int expectedSamples);
+
+    // ---- Peaks, head placement and up-going wave (PileWaveMarkers.cpp) ----
+    // Index of the first largest |x[i]| of the curve, over all samples or i < 300.
+    static int FindPeakIndex(const std::vector<float>& curve, bool first300);
+    // The larger of the signed V1 and V2 peaks (V2's when equal); 0.1 without samples.
+    float PeakValue() const;
+    // First-arrival sample of the curve before its first crossing of half the peak (0 when none).
+    int DetectFirstArrival(const std::vector<float>& curve) const;
+    // Head-location mode: 0 first arrival, 1 peak; other values do nothing.
+    void AutoLocateHead(int mode);
+    // Head at the peak, toe from length and wave speed (after a load and a curve-mode change).
+    void AutoPlaceHeadAndEnd();
+    // t1 and t2 at the V1 and V2 peaks of the first 300 samples; then the up-going wave and
+    // AutoPlaceHeadAndEnd (when the pile data rebuilds a record).
+    void InitMarkersFromPeaks();
+    // Up-going wave from the display curves while m_T1 < m_T2.
+    void ComputeUpgoingWave();
+
+    // ---- Waveform processing (PileWaveProcessing.cpp) ----
+
+    // ---- Markers and measurement (PileWaveMeasurement.cpp) ----
+
+    // ---- Drawing (PileWaveDrawing.cpp, PileWaveAnalysis.cpp) ----
+
+public:
+    // Members, in order. Times and the sample interval in microseconds, lengths in metres,
+    // wave speeds in m/s, cut-offs in Hz, markers in samples.
+    std::uint8_t m_bOverview = 1;       // drawn as an overview (average pane, record list, reports)
+    std::uint8_t m_bNoAnalysis = 0;     // single-record wave pane outside regular analysis mode
+    int m_T1 = 0;                       // arrival on V1 (marker t1)
+    int m_T2 = 0;                       // arrival on V2 (marker t2); up-going wave only while t1 < t2
+    std::uint8_t m_bDefectsChanged = 0; // the last DropDefectsOutsidePile removed a defect
+    int m_MarkerStep = 0;               // marker following the mouse: 0 none, 1 t1, 2 t2 and head, 3 toe
+    std::vector<float> m_pDisplayV1;    // display copies with the exponential gain
+    std::vector<float> m_pDisplayV2;
+    std::vector<float> m_pV1;           // the edited curves (what editing changes and the block stores)
+    std::vector<float> m_pV2;
+    std::vector<float> m_pVup;          // the up-going wave, or empty
+    int m_nSamples = 1024;              // n, samples per curve
+    int m_RecordNo = 1;                 // record number from 1
+    int m_RecordCount = 3;              // the file's record count ("%d/%d")
+    float m_Dt = 10.0f;                 // sample interval
+    int m_HighPass = 0;                 // high-pass cut-off (0: the filter changes nothing)
+    int m_LowPass = 50000;              // low-pass cut-off
+    float m_TravelT1T2 = 0.0f;          // abs(t2 - t1) x dt, measured by the dual-velocity drawing
+    int m_SpeedCopy1 = 0;               // copies of the wave speed kept by every speed change
+    int m_SpeedCopy2 = 0;
+    float m_TravelHeadEnd = 0.0f;       // (end - head) x dt, measured by the dual-velocity drawing
+    CRect m_AnalysisRect;               // analysis diagram layout area
+    CRect m_AnalysisUpperRect;          // its upper two thirds over the plot's x range
+    CRect m_DiagramRect;                // the analysis diagram
+    CRect m_AnalysisSketchRect;         // the pile sketch in the analysis layout
+    CRect m_BandRect1;                  // depth bands: above the head, head to sensor 1,
+    CRect m_BandRect2;                  // sensor 1 to sensor 2, sensor 2 to the toe
+    CRect m_BandRect3;
+    CRect m_BandRect4;
+    std::array<float, 4> m_MarkX{};     // x offsets of the lines t1, t2, t3 (toe on V2), t4 (toe on V1)
+    float m_LineXT1 = 0.0f;             // x offsets of the t1 and t2 lines of the dual-velocity paint
+    float m_LineXT2 = 0.0f;
+    CRect m_PlotBox;                    // the plot's x range used to convert samples to x
+    PileSketch m_Sketch{this};          // the pile outline; its toe shape is stored in the block
+    CParaWave m_Readout1{this};         // cursor read-outs beside the plot
+    CParaWave m_Readout2{this};         // up-going-wave line beside the analysis diagram
+    CRect m_ViewRect;                   // the rectangle the record was laid out in
+    CRect m_PlotRect;                   // the curve plot
+    CRect m_RecordBox;                  // the box showing "%d/%d" or "AVG"
+    CRect m_GainBox1;                   // the clickable boxes "Exp: %d" and "+ 5"
+    CRect m_GainBox2;
+    std::unique_ptr<PileSketch> m_pPrintSketch; // heap copy of the sketch made by report drawings
+    CRect m_PrintPlotRect;              // curve plot of a report drawing
+    float m_LengthFromMarkers = 0.0f;   // pile length measured from the markers
+    float m_Diameter = 0.0f;            // pile diameter in mm (L/D label)
+    std::uint8_t m_bSelected = 0;       // the selected record of the record list
+    int m_FilterParam = 0;              // stored with the cut-offs; carried by the report pages only
+    int m_Gain = 1;                     // exponential gain G (1 = none)
+    int m_GainStart = 0;                // sample where the exponential gain starts
+    int m_IntegrationLevel = 0;         // -1 differentiated, 0 as recorded, 1 integrated
+    float m_AmpFactor = 1.0f;           // amplitude display factor
+    float m_TimeZoom = 1.0f;            // the drawings show the first n / zoom samples (1 .. n/256)
+    QImage m_WaveBitmap;                // cached rendering of the wave drawing
+    QImage m_AnalysisBitmap;            // cached rendering of the analysis diagram
+    COLORREF m_TextColour = 0;          // text colour of the wave drawing
+    COLORREF m_V1Colour = RGB(0, 0, 255); // curve colours of report drawings (the V1 and V2 curve
+    COLORREF m_V2Colour = RGB(0, 0, 0);   // formats' defaults; screen renderings take the table's)
+    COLORREF m_FillColour = 0xB46E42;   // lobe fill brush
+    int m_LineWidth = 1;                // pen width (before DPI scaling) of the dashed zero line
+    int m_FillMode = 0;                 // lobe fill: bit 0 positive lobes, bit 1 negative lobes
+    int m_Head = 0;                     // pile-head sample (0 with m_End 1 = not placed)
+    int m_End = 1;                      // pile-toe sample (1 = not placed)
+    int m_HeadCopy = 0;                 // the head as last placed by a head operation
+    int m_SecondEnd = 0;                // toe reflection on V1: m_End + m_Head - m_T1
+    int m_Pivot = 1000000;              // rotation pivot (1000000 = not set; the head is used)
+    int m_LevelAnchor = 0;              // sample of the last baseline levelling
+    int m_AxisMode = 2;                 // horizontal axis: 1 time, 2 depth
+    int m_CursorX = 0;                  // last mouse point inside the record's drawing
+    int m_CursorY = 0;
+    int m_C1 = 1;                       // wave speed between the sensors (dual-velocity)
+    int m_C = 1;                        // wave speed used by every length formula
+    float m_L1 = 0.0f;                  // pile length below sensor 1
+    float m_Length = 0.0f;              // pile length L
+    std::vector<PileDefect> m_Defects;  // defect marks sorted by sample, at most four
+    std::array<int, 4> m_DefectX{};     // x offsets of the first four defect lines as last drawn
+    float m_H1 = 0.0f;                  // depths of sensor 1 and sensor 2 below the pile head
+    float m_H2 = 0.0f;
+    float m_Spacing = 0.0f;             // sensor spacing
+    std::array<std::deque<float>, 2> m_LeftUndo;  // per curve (0 V1, 1 V2): samples pushed out on the left
+    std::array<std::deque<float>, 2> m_RightUndo; // per curve: samples pushed out on the right
+    std::uint8_t m_bAmpCustom = 0;      // m_AmpFactor came from the custom item
+    int m_CurveMode = 2;                // 0 V1, 1 V2, 2 V1+V2 (dual-velocity)
+    std::uint8_t m_bAverage = 0;        // the average record (record box "AVG")
+    int m_MarginLeft = 1;               // layout margins in pixels
+    int m_MarginRight = 2;
+    int m_MarginTop = 2;
+    int m_MarginBottom = 2;
+    int m_SketchGap = 23;
+    float m_FixedScale = -1.0f;         // amplitude filling half the plot height; <= 0: each drawing's own peak
+};
