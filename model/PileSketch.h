@@ -3,6 +3,7 @@
 // the defect marks, and the exponential-gain curve. Embedded in every record as
 // m_Sketch and copied to the heap for report drawings (m_pPrintSketch); a copy keeps
 // pointing at the same record.
+#include "model/StartupTables.h"
 #include "platform/Geometry.h"
 
 #include <QImage>
@@ -15,8 +16,8 @@ public:
     explicit PileSketch(CPileWave* owner = nullptr) : m_pOwner(owner) {}
 
     CRect m_Rect;                 // where the sketch is drawn (set by the record's layouts)
-    int m_OutlineWidth = 1;       // pen width (before DPI scaling) that erases the outline at defect marks;
-                                  // the pile-sketch curve format's width (1 by default)
+    int m_OutlineWidth = CurveFormatTable[CurvePileSketch].Width; // pen width (before DPI scaling) that
+                                  // erases the outline at defect marks
     int m_ToeShape = 0;           // 0 flat toe, 1 pointed toe, 2 enlarged base (stored in the record block)
     CPileWave* m_pOwner = nullptr; // the record whose markers, defects and gain are drawn
     std::uint8_t m_bShow = 0;     // 1 in report copies made with the sketch option set

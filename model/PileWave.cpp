@@ -8,13 +8,6 @@
 
 namespace {
 
-template <typename T> T HeaderValue(std::span<const std::uint8_t> header, std::size_t offset, T fallback) {
-    if (header.size() < offset + sizeof(T)) return fallback;
-    T value;
-    std::memcpy(&value, header.data() + offset, sizeof(T));
-    return value;
-}
-
 // An impossible sample count is an allocation failure, as for any other request that
 // cannot be met.
 void CheckSampleCount(int n) {
@@ -25,12 +18,12 @@ void CheckSampleCount(int n) {
 
 CPileWave::CPileWave() = default;
 
-CPileWave::CPileWave(const float* pV1, const float* pV2, int n, std::span<const std::uint8_t> header) {
-    m_C1 = m_C = m_SpeedCopy1 = HeaderValue<std::int32_t>(header, 17, m_C);
-    m_Length = HeaderValue<float>(header, 9, m_Length);
+CPileWave::CPileWave(const float* pV1, const float* pV2, int n, const PileFileHeader& header) {
+    m_C1 = m_C = m_SpeedCopy1 = header.WaveSpeed();
+    m_Length = header.Length();
     m_L1 = 0.0f;
-    m_Dt = HeaderValue<float>(header, 37, m_Dt);
-    m_Gain = HeaderValue<std::int32_t>(header, 21, m_Gain);
+    m_Dt = header.Dt();
+    m_Gain = header.Gain();
     SetCurves(n, pV1, pV2);
 }
 

@@ -6,7 +6,9 @@
 // exactly m_nSamples values (callers use .data() and .size()). A record is neither
 // copied nor moved: its sketch and read-out panels point back at it.
 #include "model/Para.h"
+#include "model/PileFileBlocks.h"
 #include "model/PileSketch.h"
+#include "model/StartupTables.h"
 #include "platform/Colors.h"
 #include "platform/Geometry.h"
 #include "platform/WinTypes.h"
@@ -16,7 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <span>
 #include <vector>
 
 class BinaryReader;
@@ -37,9 +38,9 @@ public:
     static constexpr int kMaxDefects = 4;
 
     CPileWave();
-    // Rebuilds a record from raw samples and the data file's header bytes (PileFileHeader):
-    // wave speed int32 at 17, length float at 9, sample interval float at 37, gain int32 at 21.
-    CPileWave(const float* pV1, const float* pV2, int n, std::span<const std::uint8_t> header);
+    // Rebuilds a record from raw samples with the wave speed, length, sample interval and
+    // gain of the data file's header (m_L1 = 0).
+    CPileWave(const float* pV1, const float* pV2, int n, const PileFileHeader& header);
     ~CPileWave();
     CPileWave(const CPileWave&) = delete;
     CPileWave& operator=(const CPileWave&) = delete;
@@ -158,8 +159,8 @@ public:
     QImage m_WaveBitmap;                // cached rendering of the wave drawing
     QImage m_AnalysisBitmap;            // cached rendering of the analysis diagram
     COLORREF m_TextColour = 0;          // text colour of the wave drawing
-    COLORREF m_V1Colour = RGB(0, 0, 255); // curve colours of report drawings (the V1 and V2 curve
-    COLORREF m_V2Colour = RGB(0, 0, 0);   // formats' defaults; screen renderings take the table's)
+    COLORREF m_V1Colour = CurveFormatTable[CurveV1].Color; // curve colours of report drawings (screen
+    COLORREF m_V2Colour = CurveFormatTable[CurveV2].Color; // renderings take them from the table again)
     COLORREF m_FillColour = 0xB46E42;   // lobe fill brush
     int m_LineWidth = 1;                // pen width (before DPI scaling) of the dashed zero line
     int m_FillMode = 0;                 // lobe fill: bit 0 positive lobes, bit 1 negative lobes
