@@ -1,0 +1,19 @@
+#include "model/LineStyleTable.h"
+
+#include "platform/Colors.h"
+#include "platform/NumericCast.h"
+
+LineStyle LineStyleTable[kLineStyleCount] = {
+    {0x000000, 1, 1}, {0x000000, 1, 1}, {0x000000, 1, 1}, {0x000000, 1, 1},
+    {0xC83232, 0, 1}, {0xC83232, 1, 1}, {0x0000C8, 0, 1}, {0xC80000, 1, 1},
+    {0x0000C8, 1, 1}, {0x00C800, 0, 1}, {0x000000, 0, 1},
+};
+
+GdiPen MakeLineStylePen(const LineStyle& style, float scale) {
+    return GdiPen{style.solid ? PS_SOLID : PS_DASH, SaturatingTrunc(float(style.width) * scale), style.colour};
+}
+
+GdiPen LineStylePen(int index, const CDC& dc) {
+    if (index < 0 || index >= kLineStyleCount) index = 0;
+    return MakeLineStylePen(LineStyleTable[index], dc.ScaleX());
+}
