@@ -1,7 +1,6 @@
 #include "model/LineStyleTable.h"
 
-#include "platform/Colors.h"
-#include "platform/NumericCast.h"
+#include "model/StartupTables.h"
 
 LineStyle LineStyleTable[kLineStyleCount] = {
     {0x000000, 1, 1}, {0x000000, 1, 1}, {0x000000, 1, 1}, {0x000000, 1, 1},
@@ -10,7 +9,8 @@ LineStyle LineStyleTable[kLineStyleCount] = {
 };
 
 GdiPen MakeLineStylePen(const LineStyle& style, float scale) {
-    return GdiPen{style.solid ? PS_SOLID : PS_DASH, SaturatingTrunc(float(style.width) * scale), style.colour};
+    // The same pen rule as the curve styles: dashed unless solid, width x DPI / 96.
+    return MakeCurvePen(CurveFormat{style.colour, style.solid ? 0 : 1, style.width}, scale);
 }
 
 GdiPen LineStylePen(int index, const CDC& dc) {
