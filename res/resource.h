@@ -16,3 +16,9 @@ constexpr int IDC_MYMBOX_TEXT = 1212;
 // ---- Settings sheet and pages ----
 
 // ---- Print, reports and export ----
+
+// ---- Instrument-file converter ----
+constexpr int IDD_ZYNINPUT = 157;
+constexpr int IDC_ZYNINPUT_PATH = 1128;
+constexpr int IDC_ZYNINPUT_DIAMETER = 1121;
+constexpr int IDC_ZYNINPUT_UNIFY = 1044;
