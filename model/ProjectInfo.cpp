@@ -1,5 +1,6 @@
 #include "model/ProjectInfo.h"
 
+#include "model/PileFileBlocks.h"
 #include "model/StringHelpers.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileException.h"
@@ -61,16 +62,12 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
         std::int32_t header = 0;
         if (!ReadInt32At(in, 18, header)) return false;
         if (header < 0 || qint64(header) + 345 > size || !in.seek(header)) return false;
-        const QByteArray block = in.readBytes(345);
+        PileHeader2000 block;
+        in.readBytes(block.data(), PileHeader2000::Size);
         if (!in.ok()) return false;
-        char date[20] = {};
-        std::memcpy(date, block.constData() + 144, 19);
-        AnsiToCString(entry.Date, date, int(sizeof date));
-        char16_t number[25];
-        std::memcpy(number, block.constData() + 171, sizeof number);
-        char ansi[50];
-        FixedFieldToAnsi(number, ansi);
-        AnsiToCString(entry.Number, ansi, int(sizeof ansi));
+        const QByteArray date = block.DateText() + '\0';
+        AnsiToCString(entry.Date, date.constData(), int(date.size()));
+        entry.Number = block.FieldText(PileHeader2000::PileNumberAt);
         return true;
     }
 
