@@ -1,0 +1,145 @@
+#include "dialogs/DialogExt.h"
+
+#include "dialogs/ResId.h"
+#include "platform/PromptService.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace {
+BeepHook g_beepHook = nullptr;
+}
+
+void SetDialogBeepHook(BeepHook hook) { g_beepHook = hook; }
+void DialogBeep() {
+    if (g_beepHook)
+        g_beepHook();
+    else
+        QApplication::beep();
+}
+
+CString IntegerPromptText() { return QStringLiteral("Please enter an integer."); }
+
+void ReportNotAnInteger(QWidget* control) {
+    Prompts().PlainMessageBox(IntegerPromptText(), QApplication::applicationName(), MB_OK | MB_ICONEXCLAMATION);
+    if (control) control->setFocus(Qt::OtherFocusReason);
+}
+
+bool ParseDialogInt(const CString& text, int& value) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok) value = v;
+    return ok;
+}
+
+CDialogExt::CDialogExt(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
+    SetResId(this, templateId);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+CDialogExt::~CDialogExt() = default;
+
+int CDialogExt::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+
+BOOL CDialogExt::ValidateInput(int&, CString&) { return TRUE; }
+
+QWidget* CDialogExt::GetDlgItem(int id) const { return FindResId(this, id); }
+
+BOOL CDialogExt::OnInitDialog() {
+    UpdateData(false);
+    m_pTip = std::make_unique<CMessageTip>();
+    WatchControls();
+    return 1;
+}
+
+void CDialogExt::showEvent(QShowEvent* event) {
+    if (!m_bInitDone) {
+        m_bInitDone = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CDialogExt::WatchControls() {
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool CDialogExt::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType() && ResIdOf(watched) != IDOK)
+            m_pEnterTarget = static_cast<QWidget*>(watched);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CDialogExt::DoDataExchange(bool) { return true; }
+
+bool CDialogExt::UpdateData(bool save) {
+    const bool ok = DoDataExchange(save);
+    if (!ok && save) m_bExchangeFailed = true;
+    return ok;
+}
+
+bool CDialogExt::DDX_Int(bool save, int id, int& value) {
+    auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    if (!edit) return true;
+    if (!save) {
+        edit->setText(QString::number(value));
+        return true;
+    }
+    if (!ParseDialogInt(edit->text(), value)) {
+        ReportNotAnInteger(edit);
+        return false;
+    }
+    return true;
+}
+
+void CDialogExt::accept() {
+    int id = -1;
+    CString message;
+    m_bExchangeFailed = false;
+    ValidateInput(id, message);
+    if (m_bExchangeFailed) return;  // the data exchange has told the user already
+    if (message.isEmpty() || id == 0) {
+        OnOK();
+        return;
+    }
+    QWidget* control = GetDlgItem(id);
+    if (!control) return;  // an unknown control: stay open without a sign
+
+    QWidget* focus = focusWidget();
+    if (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) focus = QApplication::focusWidget();
+    bool show = focus == control;
+    if (!show) {
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit() && focus == combo->lineEdit())
+            show = true;
+    }
+    if (!show && focus && ResIdOf(focus) == IDOK && (!m_pEnterTarget || m_pEnterTarget == control)) show = true;
+
+    if (show) {
+        if (!m_pTip) m_pTip = std::make_unique<CMessageTip>();
+        if (!m_pTip->HasWindow() && !m_pTip->CreateTipWindow(this)) return;
+        const QPoint topLeft = control->mapTo(this, QPoint(0, 0));
+        const CRect rc(topLeft.x(), topLeft.y(), topLeft.x() + control->width(), topLeft.y() + control->height());
+        MessageBeep();
+        m_pTip->ShowTip(rc, message);
+    }
+    m_pEnterTarget = nullptr;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void CDialogExt::OnOK() {
+    if (!UpdateData(true)) return;
+    QDialog::accept();
+}
+
+void CDialogExt::done(int result) {
+    if (m_pTip) m_pTip->HideTip();
+    QDialog::done(result);
+}
+
+void CDialogExt::MessageBeep() { DialogBeep(); }
