@@ -1,0 +1,53 @@
+#include "dialogs/QtPromptService.h"
+
+#include "dialogs/MyMBox.h"
+#include "platform/UiLanguage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtPromptService::OwnMessageBox(const CString& text, const CString& caption, bool showCancel) {
+    CMyMBox box(text, caption, showCancel ? 1 : 0, QApplication::activeWindow());
+    return box.DoModal();
+}
+
+int QtPromptService::PlainMessageBox(const CString& text, const CString& caption, unsigned flags) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    // The buttons in the interface language, as the system's own box shows them.
+    const bool english = UiLanguage::IsEnglish();
+    struct Button { QMessageBox::StandardButton button; int id; const char* en; const char* cn; };
+    const Button ok{QMessageBox::Ok, IDOK, "OK", "确定"};
+    const Button cancel{QMessageBox::Cancel, IDCANCEL, "Cancel", "取消"};
+    const Button yes{QMessageBox::Yes, IDYES, "&Yes", "是(&Y)"};
+    const Button no{QMessageBox::No, IDNO, "&No", "否(&N)"};
+    std::vector<Button> buttons;
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: buttons = {ok, cancel}; break;
+    case MB_YESNOCANCEL: buttons = {yes, no, cancel}; break;
+    case MB_YESNO: buttons = {yes, no}; break;
+    default: buttons = {ok}; break;
+    }
+    for (const Button& b : buttons) {
+        QPushButton* pb = box.addButton(b.button);
+        pb->setText(english ? QString(b.en) : QString::fromUtf8(b.cn));
+    }
+    box.setDefaultButton(buttons.front().button);
+    // Escape and the close box answer Cancel where there is one; a box without Cancel
+    // answers with its last button (OK, or No for a Yes/No question).
+    box.setEscapeButton(buttons.back().button);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const Button& b : buttons)
+        if (clicked && clicked == box.button(b.button)) return b.id;
+    return buttons.back().id;
+}
