@@ -137,17 +137,39 @@ TEST(AutoLocateHead, FirstArrivalOrPeakMovesTheMarkers) {
     const float rise[] = {0.1f, 0.1f, 0.15f, 0.3f, 0.6f, 1.0f, 0.2f};
     for (int i = 0; i < 7; ++i) curve[std::size_t(20 + i)] = rise[i];  // first arrival 21, peak 25
     struct Case { int curveMode, mode; int head, end, t1, t2; } cases[] = {
-        {0, 1, 25, 115, 3, 4},   // end and t markers: +25 - 0; t1/t2 untouched outside mode 2
-        {1, 0, 21, 111, 3, 4},
-        {2, 1, 25, 115, 28, 25},
-        {2, 0, 21, 111, 24, 21},
-        {0, 2, 0, 90, 3, 4},     // other modes do nothing
-        {2, -1, 0, 90, 3, 4},
+        {0, 1, 25, 55, 3, 4},   // the toe moves with the head; t1/t2 only in mode 2
+        {1, 0, 21, 51, 3, 4},
+        {2, 1, 25, 55, 28, 25},
+        {2, 0, 21, 51, 24, 21},
+        {0, 2, 0, 30, 3, 4},    // other modes do nothing
+        {2, -1, 0, 30, 3, 4},
     };
+    // Markers that the move would push off the record stay on its first or last sample.
+    {
+        CPileWave w;
+        w.m_CurveMode = 2;
+        w.m_Head = 40;
+        w.m_End = 60;
+        w.m_T1 = 30;
+        w.m_T2 = 40;
+        Set(w, curve, curve);
+        w.AutoLocateHead(1);  // peak at 25: head moves back by 15
+        EXPECT_EQ(w.m_T1, 15);
+        w.m_End = 60;
+        w.m_Head = 0;
+        w.m_T1 = 2;
+        w.AutoLocateHead(1);  // forward by 25
+        EXPECT_EQ(w.m_End, 63);
+        EXPECT_EQ(w.m_T1, 27);
+        w.m_Head = 60;
+        w.m_T1 = 10;
+        w.AutoLocateHead(1);  // back by 35
+        EXPECT_EQ(w.m_T1, 0);
+    }
     for (const Case& c : cases) {
         CPileWave w;
         w.m_CurveMode = c.curveMode;
-        w.m_End = 90;
+        w.m_End = 30;
         w.m_T1 = 3;
         w.m_T2 = 4;
         Set(w, curve, curve);
