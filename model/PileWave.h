@@ -69,7 +69,8 @@ public:
     // ---- Record block (PileWaveBlock.cpp) ----
     // Length of the block of a record with d defects and n samples.
     static constexpr qint64 BlockSize(int defects, int n) { return 80 + 16 * qint64(defects) + 8 * qint64(n); }
-    // Writes the record block; false (and the writer failed) when the curves are not present.
+    // Writes the record block; false (and the writer failed) when the curves are not present
+    // or the record holds more than four defects.
     bool Write(BinaryWriter& out) const;
     // Reads one record block whose sample count must be expectedSamples. On a short read, a
     // different n, a defect count outside 0..4 or a sample interval that is not positive and

@@ -14,8 +14,10 @@ int ClampIndex(int value, int n) { return std::clamp(value, 0, n - 1); }
 
 bool CPileWave::Write(BinaryWriter& out) const {
     const int n = m_nSamples;
-    // A block whose curves do not match its n could not be read back: refuse it.
-    if (n < 0 || m_pV1.size() != std::size_t(n) || m_pV2.size() != std::size_t(n)) {
+    // A block that could not be read back (curves not matching n, more defects than a
+    // record holds) is refused rather than written.
+    if (n < 0 || m_pV1.size() != std::size_t(n) || m_pV2.size() != std::size_t(n) ||
+        m_Defects.size() > std::size_t(kMaxDefects)) {
         out.setFailed();
         return false;
     }

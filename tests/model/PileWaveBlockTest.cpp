@@ -258,13 +258,21 @@ TEST(PileWaveBlock, ConsecutiveBlocksAndAFailedStream) {
     EXPECT_FALSE(rc.Read(in, 64));
 }
 
-TEST(PileWaveBlock, WriteRefusesARecordWithoutCurves) {
-    CPileWave w;  // n = 1024, no arrays
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    BinaryWriter out(&buffer);
-    EXPECT_FALSE(w.Write(out));
-    EXPECT_FALSE(out.ok());
-    EXPECT_TRUE(bytes.isEmpty());
+TEST(PileWaveBlock, WriteRefusesBlocksThatCouldNotBeReadBack) {
+    CPileWave noCurves;  // n = 1024, no arrays
+    CPileWave fiveDefects;
+    FillRecord(fiveDefects, 64, 4);
+    fiveDefects.m_Defects.push_back({60, 0, 0, 5});
+    CPileWave wrongCount;
+    FillRecord(wrongCount, 64, 0);
+    wrongCount.m_nSamples = 65;
+    for (const CPileWave* w : {&noCurves, &fiveDefects, &wrongCount}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        BinaryWriter out(&buffer);
+        EXPECT_FALSE(w->Write(out));
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 }
