@@ -4,6 +4,151 @@
 // Each group below belongs to one part of the program; add ids inside its group.
 
 // ---- Application, menus, commands, toolbar, string table ----
+// Resources of the main window: menu, toolbar, accelerators, icon, document string (128);
+// the analysis template (129); the About box.
+constexpr int IDR_MAINFRAME = 128;
+constexpr int IDR_ANALYSIS = 129;
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDC_ABOUT_PRODUCT = 1079;
+constexpr int IDC_ABOUT_VERSION = 1080;
+constexpr int IDC_ABOUT_CONTACT1 = 1081;
+constexpr int IDC_ABOUT_CONTACT2 = 1082;
+constexpr int IDC_ABOUT_LINK = 1084;
+constexpr int IDC_OK_BUTTON = 1;          // the OK button of a dialog (IDOK)
+constexpr int IDI_SHEET_PAGE = 133;       // icon of a settings-sheet tab
+// Toolbar images (32 x 32): the V2 set and the V1 set, normal, hot, disabled.
+constexpr int IDB_TOOLBAR_V2 = 181;
+constexpr int IDB_TOOLBAR_V2_HOT = 183;
+constexpr int IDB_TOOLBAR_V2_DISABLED = 182;
+constexpr int IDB_TOOLBAR_V1 = 179;
+constexpr int IDB_TOOLBAR_V1_HOT = 178;
+constexpr int IDB_TOOLBAR_V1_DISABLED = 180;
+
+// Strings.
+constexpr int IDP_OLE_INIT_FAILED = 100;
+constexpr int IDS_LANGUAGE_DESCRIPTION = 5051;   // prompt of a language file without a Description
+constexpr int AFX_IDS_APP_TITLE = 57344;          // "ZYN-TOVAK": caption of plain message boxes
+constexpr int AFX_IDS_IDLEMESSAGE = 57345;        // "就绪"
+constexpr int ID_INDICATOR_CAPS = 59137;
+constexpr int ID_INDICATOR_NUM = 59138;
+constexpr int ID_INDICATOR_SCRL = 59139;
+
+// Window ids.
+constexpr int AFX_IDW_TOOLBAR = 0xE800;
+constexpr int AFX_IDW_STATUS_BAR = 0xE801;
+constexpr int AFX_IDW_PREVIEW_BAR = 0xE802;
+constexpr int AFX_IDW_PANE_FIRST = 0xE900;
+constexpr int AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+constexpr int AFX_ID_PREVIEW_CLOSE = 0xE300;
+constexpr int AFX_ID_PREVIEW_PRINT = 0xE304;
+
+// Framework commands.
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_PRINT_SETUP = 57606;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_FILE_PRINT_DIRECT = 57608;
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_FILE_MRU_FILE1 = 57616;          // to ID_FILE_MRU_FILE1 + 3: four recent files
+constexpr int ID_FILE_MRU_COUNT = 4;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
+constexpr int ID_VIEW_TOOLBAR = 59392;
+constexpr int ID_VIEW_STATUS_BAR = 59393;
+
+// Language menu: the default item and the items of the language files.
+constexpr int ID_LANGUAGE_DEFAULT = 5050;
+constexpr int ID_LANGUAGE_FIRST = 5051;
+constexpr int ID_LANGUAGE_LAST = 5099;
+
+// View keys handled by the active view (Alt+=, Alt+-, Alt+0, Alt+9, Alt+C, Alt+L).
+constexpr int ID_AMPLIFY_UP = 104;
+constexpr int ID_AMPLIFY_DOWN = 105;
+constexpr int ID_STARTPOS_UP = 106;
+constexpr int ID_STARTPOS_DOWN = 107;
+constexpr int ID_USE_WAVE_SPEED = 108;
+constexpr int ID_USE_PILE_LENGTH = 109;
+// Record selection: Alt+F1 .. Alt+F15 select records 0 to 14, Alt+` the average record.
+constexpr int ID_SELECT_RECORD_FIRST = 110;
+constexpr int ID_SELECT_RECORD_LAST = 124;
+constexpr int ID_SELECT_AVERAGE = 125;
+constexpr int ID_POSITION_MODE_ALIAS = 211;
+
+// Main-window commands.
+constexpr int ID_VIEW_SINGLE_WAVE = 32770;
+constexpr int ID_VIEW_MAIN_PANEL = 32772;
+constexpr int ID_VIEW_ANALYSIS_VIEW = 32776;
+constexpr int ID_VIEW_MAIN = 32777;
+constexpr int ID_FILE_SAVE_AS = 32782;
+constexpr int ID_VIEW_SAME_SCALE = 32790;
+constexpr int ID_HEAD_START_POINT = 32796;
+constexpr int ID_HEAD_PEAK = 32798;
+constexpr int ID_TIMEDIFF_FIXED = 32802;
+constexpr int ID_TIMEDIFF_VARIABLE = 32803;
+constexpr int ID_TOOL_CONVERT_ZYN = 32804;
+constexpr int ID_SET_CURVE_FORMAT = 32819;
+constexpr int ID_CURVE_SHOW_V1 = 32820;
+constexpr int ID_CURVE_SHOW_V2 = 32821;
+constexpr int ID_CURVE_SHOW_V1V2 = 32822;
+constexpr int ID_CURVE_SELECT_V1 = 32823;
+constexpr int ID_CURVE_SELECT_V2 = 32824;
+constexpr int ID_SET_WAVE_PARA = 32825;
+constexpr int ID_SETTINGS_SHEET = 32826;
+constexpr int ID_SET_AVERAGE = 32828;
+constexpr int ID_REPORT_SINGLE = 32829;
+constexpr int ID_REPORT_PROJECT = 32830;
+constexpr int ID_WAVE_SHIFT_LEFT = 32838;
+constexpr int ID_WAVE_MOVE_UP = 32840;
+constexpr int ID_WAVE_MOVE_DOWN = 32841;
+constexpr int ID_WAVE_INVERT = 32842;
+constexpr int ID_RESTORE_RECORD = 32843;
+constexpr int ID_RESTORE_FILE = 32844;
+constexpr int ID_WAVE_STRETCH = 32845;
+constexpr int ID_WAVE_COMPRESS = 32846;
+constexpr int ID_ZOOM_20 = 32847;
+constexpr int ID_ZOOM_50 = 32848;
+constexpr int ID_EXPORT_RECORD_BMP = 32850;
+constexpr int ID_ZOOM_70 = 32855;
+constexpr int ID_ZOOM_100 = 32856;
+constexpr int ID_ZOOM_150 = 32857;
+constexpr int ID_ZOOM_200 = 32858;
+constexpr int ID_ZOOM_CUSTOM = 32861;
+constexpr int ID_ZOOM_300 = 32863;
+constexpr int ID_FILL_POSITIVE = 32864;
+constexpr int ID_FILL_NEGATIVE = 32865;
+constexpr int ID_FILL_BOTH = 32866;
+constexpr int ID_FILL_NONE = 32867;
+constexpr int ID_WAVELET_TOOL = 32872;
+constexpr int ID_INTEGRATE = 32873;
+constexpr int ID_DIFFERENTIATE = 32875;
+constexpr int ID_DIGITAL_FILTER = 32876;
+constexpr int ID_EXP_AMPLIFICATION = 32877;
+constexpr int ID_ROTATE_POSITION = 32878;
+constexpr int ID_ROTATE_UP = 32879;
+constexpr int ID_ROTATE_DOWN = 32880;
+constexpr int ID_VIEW_SPECTRUM_ANALYSIS = 32881;
+constexpr int ID_VIEW_REGULAR_ANALYSIS = 32882;
+constexpr int ID_UNDO_ALL_DEFECTS = 32885;
+constexpr int ID_UNDO_DEFECT = 32886;
+constexpr int ID_REPORT_MODE = 32888;
+constexpr int ID_HELP_MANUAL = 32889;
+constexpr int ID_AXIS_TIME = 32897;
+constexpr int ID_AXIS_LENGTH = 32898;
+constexpr int ID_REFINE_INDEX = 32902;
+constexpr int ID_FRAME_FILE_SAVE = 32905;
+constexpr int ID_ROTATE_ZERO = 32906;
+constexpr int ID_CURVE_SELECT_TOGGLE = 32907;
+constexpr int ID_WAVE_SHIFT_RIGHT = 32909;
+constexpr int ID_OPTIONS_SHEET = 32910;
+constexpr int ID_EXPORT_SPREADSHEET = 32911;
+constexpr int ID_TEST_IMPORT = 32914;
 
 // ---- Own message box ----
 constexpr int IDD_MYMBOX = 166;

@@ -1,0 +1,228 @@
+#include "app/LanguageModule.h"
+
+#include "platform/IniFile.h"
+#include "platform/UiLanguage.h"
+#include "res/ResourceTables.h"
+#include "res/resource.h"
+
+#include "support/TempDir.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Lng(int language, const QByteArray& extra = {}) {
+    return "[Language]\r\nLanguage=" + QByteArray::number(language) + "\r\n" + extra;
+}
+
+QString SourceEnglishLng() {
+    return QDir::cleanPath(QString::fromLocal8Bit(qgetenv("ZYN_TEST_FIXTURES")) + "/../../res/lang/English.lng");
+}
+
+// A program folder with language files and a Config.ini of its own.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLanguageModule();
+        UiLanguage::SetEnglish(false);
+        SetLanguageFolders(dir.path(), dir.file("cfg/Config.ini"));
+        SetUserDefaultLangId(2052);
+    }
+    void TearDown() override {
+        ResetLanguageModule();
+        UiLanguage::SetEnglish(false);
+        SetLanguageFolders(QString(), QString());
+        SetUserDefaultLangId(-1);
+    }
+    int StoredLanguage() { return GetPrivateProfileInt("Main", "Language", -99, dir.file("cfg/Config.ini")); }
+    // Menu bar built from menu 128 with ids in QAction data.
+    static void Fill(QMenu* menu, const std::vector<MenuResItem>& items) {
+        for (const MenuResItem& it : items) {
+            if (it.kind == MenuResItem::Separator) menu->addSeparator();
+            else if (it.kind == MenuResItem::Popup) Fill(menu->addMenu(it.text), it.children);
+            else menu->addAction(it.text)->setData(it.id);
+        }
+    }
+    static void FillBar(QMenuBar& bar) {
+        for (const MenuResItem& it : MainMenuResource()) Fill(bar.addMenu(it.text), it.children);
+    }
+    static QMenu* LanguageMenu(QMenuBar& bar) { return bar.actions()[2]->menu()->actions()[7]->menu(); }
+    TempDir dir;
+};
+
+TEST_F(LanguageTest, StartUpChoosesTheFileOfTheUsersLanguageAndStoresIt) {
+    ASSERT_TRUE(dir.write("Deutsch.lng", Lng(1031)));
+    ASSERT_TRUE(dir.write("English.lng", Lng(1033)));
+    SetUserDefaultLangId(1033);   // no Config.ini yet: the user's language counts
+    EXPECT_EQ(InitUILanguage(), 1033);
+    EXPECT_TRUE(UiLanguage::IsEnglish());
+    EXPECT_EQ(CurrentLanguageFile(), dir.file("English.lng"));
+    EXPECT_EQ(StoredLanguage(), 1033);
+
+    // Config.ini then wins over the user's language; only the low 16 bits count.
+    ResetLanguageModule();
+    WritePrivateProfileString("Main", "Language", QString::number(0x10000 + 1031), dir.file("cfg/Config.ini"));
+    EXPECT_EQ(InitUILanguage(), 1031);
+    EXPECT_TRUE(UiLanguage::IsEnglish());   // another language leaves the flag as it was
+    EXPECT_EQ(StoredLanguage(), 1031);
+}
+
+TEST_F(LanguageTest, LanguageZeroUsesTheBuiltInTexts) {
+    ASSERT_TRUE(dir.write("English.lng", Lng(1033)));
+    WritePrivateProfileString("Main", "Language", "0", dir.file("cfg/Config.ini"));
+    UiLanguage::SetEnglish(true);
+    EXPECT_EQ(InitUILanguage(), 0);
+    EXPECT_FALSE(UiLanguage::IsEnglish());
+    EXPECT_TRUE(CurrentLanguageFile().isEmpty());
+    QMenuBar bar;
+    FillBar(bar);
+    QMenu* lang = LanguageMenu(bar);
+    EXPECT_EQ(BuildLanguageMenu(lang), ID_LANGUAGE_DEFAULT);
+    ASSERT_EQ(lang->actions().size(), 3);   // 默认, separator, English
+    EXPECT_TRUE(lang->actions()[0]->isChecked());
+    EXPECT_FALSE(lang->actions()[2]->isChecked());
+    EXPECT_EQ(lang->actions()[2]->text(), "English");
+    EXPECT_EQ(LoadLangString(AFX_IDS_IDLEMESSAGE), QString::fromUtf8("就绪"));
+}
+
+TEST_F(LanguageTest, MenuListsOnlyFilesWithALanguageAndAtMost49) {
+    ASSERT_TRUE(dir.write("NoKey.lng", "[Language]\r\nDescription=x\r\n"));
+    ASSERT_TRUE(dir.write("Zero.lng", Lng(0)));
+    for (int i = 0; i < 55; ++i)
+        ASSERT_TRUE(dir.write(QString("L%1.lng").arg(i, 2, 10, QChar('0')), Lng(3000 + i)));
+    WritePrivateProfileString("Main", "Language", "3007", dir.file("cfg/Config.ini"));
+    QMenu lang;
+    lang.addAction(QString::fromUtf8("默认"))->setData(ID_LANGUAGE_DEFAULT);
+    const int marked = BuildLanguageMenu(&lang);
+    EXPECT_EQ(LastLanguageItem(), ID_LANGUAGE_LAST);
+    ASSERT_EQ(lang.actions().size(), 2 + 49);
+    EXPECT_EQ(lang.actions()[2]->text(), "L00");
+    EXPECT_EQ(lang.actions().back()->text(), "L48");
+    EXPECT_EQ(ActionId(lang.actions().back()), ID_LANGUAGE_LAST);
+    EXPECT_EQ(marked, ID_LANGUAGE_FIRST + 7);
+    EXPECT_TRUE(lang.actions()[2 + 7]->isChecked());
+    for (QAction* a : lang.actions()) EXPECT_NE(a->text(), "NoKey");
+
+    // A choice in the menu moves the mark and changes the stored language at once.
+    SelectLanguage(ID_LANGUAGE_FIRST + 2, &lang);
+    EXPECT_EQ(CurrentLanguageFile(), dir.file("L02.lng"));
+    EXPECT_EQ(StoredLanguage(), 3002);
+    EXPECT_TRUE(lang.actions()[2 + 2]->isChecked());
+    EXPECT_FALSE(lang.actions()[2 + 7]->isChecked());
+    SelectLanguage(ID_LANGUAGE_DEFAULT, &lang);
+    EXPECT_TRUE(CurrentLanguageFile().isEmpty());
+    EXPECT_EQ(StoredLanguage(), 0);
+    EXPECT_TRUE(lang.actions()[0]->isChecked());
+}
+
+TEST_F(LanguageTest, MenuTranslatesByIdAndByPopupPositionAndResets) {
+    ASSERT_TRUE(dir.write("Test.lng", Lng(1033,
+        "[128]\r\n|0=File!\r\n|2|7=Lang!\r\n|2|2=Factor!\r\n57601=Open!\r\n32847=\r\n5050=Default!\r\n")));
+    WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
+    ASSERT_EQ(InitUILanguage(), 1033);
+    QMenuBar bar;
+    FillBar(bar);
+    TranslateMenu(&bar);
+    QMenu* view = bar.actions()[2]->menu();
+    EXPECT_EQ(bar.actions()[0]->text(), "File!");
+    EXPECT_EQ(bar.actions()[1]->text(), QString::fromUtf8("编辑(&E)"));   // no key: built-in
+    EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->text(), "Open!");
+    EXPECT_EQ(view->actions()[7]->text(), "Lang!");
+    EXPECT_EQ(view->actions()[2]->text(), "Factor!");
+    EXPECT_EQ(view->actions()[2]->menu()->actions()[0]->text(), "20%");   // empty value: built-in
+    EXPECT_EQ(LanguageMenu(bar)->actions()[0]->text(), "Default!");
+
+    // Without a language file every text returns to menu 128.
+    SelectLanguage(ID_LANGUAGE_DEFAULT, LanguageMenu(bar));
+    TranslateMenu(&bar);
+    EXPECT_EQ(bar.actions()[0]->text(), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(view->actions()[7]->text(), QString::fromUtf8("界面语言(&G)"));
+    EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->text(), QString::fromUtf8("打开文件(&O)...\tCtrl+O"));
+}
+
+TEST_F(LanguageTest, PromptsAndTooltipsSplitAtTheFirstLineBreak) {
+    ASSERT_TRUE(dir.write("Test.lng", Lng(1033,
+        "Description=Test language\r\n[String]\r\n32905=Save it~Save~more\r\n32843=Only a prompt\r\n"
+        "57345=Two~lines\r\n32845=\r\n")));
+    QMenu lang;
+    lang.addAction("x")->setData(ID_LANGUAGE_DEFAULT);
+    WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
+    ASSERT_EQ(InitUILanguage(), 1033);
+    BuildLanguageMenu(&lang);
+    EXPECT_EQ(LoadLangString(57345), "Two\nlines");
+    EXPECT_EQ(GetPromptText(32905, &lang), "Save it");
+    EXPECT_EQ(GetToolTipText(32905, &lang), "Save\nmore");
+    EXPECT_EQ(GetPromptText(32843, &lang), "Only a prompt");
+    EXPECT_TRUE(GetToolTipText(32843, &lang).isNull());   // no line break: no tooltip
+    // Empty value: the built-in Chinese text.
+    EXPECT_EQ(GetPromptText(32845, &lang), QString::fromUtf8("拉伸时间轴（按住Ctrl键时所有通道）"));
+    EXPECT_EQ(GetToolTipText(32845, &lang), QString::fromUtf8("波形拉伸"));
+    EXPECT_TRUE(GetToolTipText(0, &lang).isNull());
+    EXPECT_TRUE(LoadLangString(4242).isNull());
+    // A language item: its file's Description; without one, string 5051.
+    EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST, &lang), "Test language");
+    ASSERT_TRUE(dir.write("Test.lng", Lng(1033)));
+    EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST, &lang), QString::fromUtf8("切换到此界面语言（重启程序后生效）"));
+    EXPECT_EQ(GetToolTipText(ID_LANGUAGE_FIRST, &lang), QString::fromUtf8("界面语言"));
+    EXPECT_EQ(GetPromptText(32914, &lang), "");   // "\ntest": an empty prompt
+    EXPECT_EQ(GetToolTipText(32914, &lang), "test");
+}
+
+TEST_F(LanguageTest, DialogsTranslateByResIdAndKeepTextsWithoutValue) {
+    QDialog dlg;
+    dlg.setWindowTitle("built-in");
+    auto* a = new QLabel("label a", &dlg);
+    a->setProperty("resId", 1079);
+    auto* inner = new QWidget(&dlg);
+    auto* b = new QPushButton("button b", inner);   // a grandchild
+    b->setProperty("resId", 1);
+    auto* c = new QLabel("label c", &dlg);
+    c->setProperty("resId", 1081);
+    auto* d = new QLabel("no id", &dlg);
+    TranslateDialog(&dlg, IDD_ABOUTBOX);   // no language file: nothing changes
+    EXPECT_EQ(a->text(), "label a");
+
+    ASSERT_TRUE(dir.write("E.lng", Lng(1033, "[100]\r\n0=Caption~x\r\n1079=Label A\r\n1=OK\r\n1081=\r\n")));
+    WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
+    ASSERT_EQ(InitUILanguage(), 1033);
+    TranslateDialog(&dlg, IDD_ABOUTBOX);
+    EXPECT_EQ(dlg.windowTitle(), "Caption~x");   // "~" stays in dialogs
+    EXPECT_EQ(a->text(), "Label A");
+    EXPECT_EQ(b->text(), "OK");
+    EXPECT_EQ(c->text(), "label c");
+    EXPECT_EQ(d->text(), "no id");
+}
+
+TEST_F(LanguageTest, OurEnglishFileTranslatesEveryMenuItemAndPrompt) {
+    QFile src(SourceEnglishLng());
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly)) << SourceEnglishLng().toStdString();
+    ASSERT_TRUE(dir.write("English.lng", src.readAll()));
+    SetUserDefaultLangId(1033);
+    ASSERT_EQ(InitUILanguage(), 1033);
+    QMenuBar bar;
+    FillBar(bar);
+    TranslateMenu(&bar);
+    std::function<void(QMenu*)> check = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            EXPECT_FALSE(a->text().contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]"))) << a->text().toStdString();
+            if (a->menu()) check(a->menu());
+            else EXPECT_FALSE(GetPromptText(ActionId(a), LanguageMenu(bar)).contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")))
+                     << ActionId(a);
+        }
+    };
+    for (QAction* top : bar.actions()) {
+        EXPECT_FALSE(top->text().contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")));
+        check(top->menu());
+    }
+}
+
+}  // namespace
