@@ -259,9 +259,9 @@ CString LoadLangString(unsigned id) {
     return text;
 }
 
-void TranslateDialog(QWidget* window, unsigned sectionId) { TranslateDialog(window, CString::number(sectionId)); }
+void LanguageTranslateDialog(QWidget* window, unsigned sectionId) { LanguageTranslateDialog(window, CString::number(sectionId)); }
 
-void TranslateDialog(QWidget* window, const CString& section) {
+void LanguageTranslateDialog(QWidget* window, const CString& section) {
     if (!window || g_lang.currentFile.isEmpty()) return;
     const IniFile lng(g_lang.currentFile);
     auto translate = [&](QWidget* w, int id) {

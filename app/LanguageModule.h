@@ -35,10 +35,10 @@ CString GetLanguageDescription(QMenu* languageMenu, int item);
 // The text of a string id from the language file or the built-in table, "~" turned into
 // line breaks; a null string when neither has one.
 CString LoadLangString(unsigned id);
-// Translates a dialog (and all its descendants that carry the dynamic property "resId")
+// The dialogs' translator (installed with SetDialogTranslator): translates a dialog (and all its descendants that carry the dynamic property "resId")
 // from the language file section, a dialog id or a section name.
-void TranslateDialog(QWidget* window, unsigned sectionId);
-void TranslateDialog(QWidget* window, const CString& section);
+void LanguageTranslateDialog(QWidget* window, unsigned sectionId);
+void LanguageTranslateDialog(QWidget* window, const CString& section);
 // Translates the main menu from section [128], or without a language file puts back the
 // built-in texts of menu 128.
 void TranslateMenu(QMenuBar* menu);

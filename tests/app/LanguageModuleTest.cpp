@@ -17,6 +17,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// The shipped language files, compiled into the resource library.
+static void InitLanguageResources() { Q_INIT_RESOURCE(lang); }
+
 namespace {
 
 QByteArray Lng(int language, const QByteArray& extra = {}) {
@@ -24,7 +27,8 @@ QByteArray Lng(int language, const QByteArray& extra = {}) {
 }
 
 QString SourceEnglishLng() {
-    return QDir::cleanPath(QString::fromLocal8Bit(qgetenv("ZYN_TEST_FIXTURES")) + "/../../res/lang/English.lng");
+    InitLanguageResources();
+    return ":/lang/English.lng";
 }
 
 // A program folder with language files and a Config.ini of its own.
@@ -187,13 +191,13 @@ TEST_F(LanguageTest, DialogsTranslateByResIdAndKeepTextsWithoutValue) {
     auto* c = new QLabel("label c", &dlg);
     c->setProperty("resId", 1081);
     auto* d = new QLabel("no id", &dlg);
-    TranslateDialog(&dlg, IDD_ABOUTBOX);   // no language file: nothing changes
+    LanguageTranslateDialog(&dlg, IDD_ABOUTBOX);   // no language file: nothing changes
     EXPECT_EQ(a->text(), "label a");
 
     ASSERT_TRUE(dir.write("E.lng", Lng(1033, "[100]\r\n0=Caption~x\r\n1079=Label A\r\n1=OK\r\n1081=\r\n")));
     WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
     ASSERT_EQ(InitUILanguage(), 1033);
-    TranslateDialog(&dlg, IDD_ABOUTBOX);
+    LanguageTranslateDialog(&dlg, IDD_ABOUTBOX);
     EXPECT_EQ(dlg.windowTitle(), "Caption~x");   // "~" stays in dialogs
     EXPECT_EQ(a->text(), "Label A");
     EXPECT_EQ(b->text(), "OK");
