@@ -121,6 +121,7 @@ int CPileWave::SetCursorIfInRect(const CRect& rect, int x, int y) {
     return 1;
 }
 
-// The record's cursor read-outs fill the panel's lines; until they exist the panel keeps
-// the lines it has.
-void CParaWave::FillLines() {}
+// The panel shows the record's cursor read-outs.
+void CParaWave::FillLines() {
+    if (m_pOwner) m_pOwner->UpdateCursorReadouts();
+}

@@ -22,6 +22,7 @@
 
 class BinaryReader;
 class BinaryWriter;
+class CDC;
 
 // A defect mark, stored raw (16 bytes) in the record block.
 struct PileDefect {
@@ -97,8 +98,104 @@ public:
     void ComputeUpgoingWave();
 
     // ---- Waveform processing (PileWaveProcessing.cpp) ----
+    // What a record asks of the running program. The application installs one; without one
+    // the position click mode is off, the active view is not the analysis view and the wave
+    // speed drives the length.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual bool PositionClickMode() const = 0;  // the frame's rotation "定位" mode
+        virtual bool AnalysisViewActive() const = 0; // the main window's active view is the analysis view
+        virtual bool LengthDrives() const = 0;       // the document's pile data m_LengthDrives
+    };
+    static Host* GetHost();
+    static void SetHost(Host* host);  // not owned; nullptr removes it
+
+    // Edits of one curve (0 V1, 1 V2). Each returns 0 when refused (nothing changes), else the
+    // result of the new rendering on dc.
+    // Shifts by count samples, left (mode 1) or right (3); the pushed-out samples queue per curve.
+    int ShiftSamples(int curve, int mode, int count, CDC* dc);
+    // Adds (mode 2) or subtracts (mode 4) fraction x GetMaxAmplitude to every sample.
+    int OffsetCurve(float fraction, CDC* dc, int curve, int mode);
+    int InvertCurve(int curve, CDC* dc);
+    // Multiplies (zoomIn) or divides the time zoom by factor and lays the record out again:
+    // 1 when n <= 256, -1 when factor < 1, else the new zoom truncated.
+    int ZoomTime(bool zoomIn, float factor, CDC* dc);
+    // Time zoom within [1, n/256]: 1 when n <= 256, -1 when zoom < 1, else the zoom truncated.
+    int SetTimeZoom(float zoom);
+    // Store a cut-off (0..49999 Hz) and filter both curves; 0 when refused. A high-pass at or
+    // above half the sampling rate is refused; a high-pass of 0 leaves the curves as they are.
+    int SetHighPassCutoff(int cutoff);
+    int SetLowPassCutoff(int cutoff);
+    // Filters one edited curve with the record's cut-off and moves its main peak back.
+    void ApplyDigitalFilter(int curve, bool lowPass);
+    // Moves x by q - p samples (left when positive) unless that is 0 or more than 200.
+    static void RealignPeak(int q, int p, float* x, int n);
+    // Second-order Butterworth filters of m samples x into y (dt in microseconds, fc in Hz);
+    // y is not written when fc lies outside 0..50000.
+    static void ButterworthLowPass(const float* x, float* y, int m, float dt, int fc);
+    static void ButterworthHighPass(const float* x, float* y, int m, float dt, int fc);
+    // Integrates (1) or differentiates (0) both curves once; the level stays within -1..1.
+    int IntegrateOrDifferentiate(int integrate);
+    static void IntegrateCurve(const float* x, float* out, int n, float h);
+    static void DifferentiateCurve(const float* x, int n, float* out, float h);
+    // Rotation pivot from a plot point (an unset pivot first takes the head).
+    int SetPivotFromPoint(int x, int y);
+    // Adds (up) or subtracts a ramp from the pivot to the end; only in the position click mode.
+    int RotateFromPivot(int curve, bool up);
+    // Brings the clicked sample to zero with a linear correction from the last levelled sample.
+    int LevelBaselineAt(int curve, int x, int y);
+    // The largest absolute sample of V1 and V2, computed once and then remembered in a value
+    // shared by the records of one loaded file (ShareMaxAmplitudeWith), or by this record alone.
+    float GetMaxAmplitude();
+    // Makes this record use the amplitude maximum of `other`, a record of the same loaded
+    // file (the loader calls it on each record it builds, with the file's first record).
+    void ShareMaxAmplitudeWith(CPileWave& other);
+    std::shared_ptr<float> m_pMaxAmplitude;  // the remembered maximum; not stored
 
     // ---- Markers and measurement (PileWaveMeasurement.cpp) ----
+    // Head and toe at a sample (0..n); keep 0 keeps the wave speed and derives the length,
+    // keep 1 keeps the length and derives the speed, other values move the marker only.
+    // A head after the toe, or a toe before the head, is refused with a message.
+    void SetPileHead(int sample, int keep);
+    void SetPileEnd(int sample, int keep);
+    // Length and speed from the main panel; places the toe. Returns the new second end.
+    int SetLengthAndSpeed(float length, int speed);
+    // The dual-velocity measurement of the analysis display (a step of the paint): moves the
+    // marker that follows the mouse (m_MarkerStep) to the cursor, then derives the wave
+    // speed between the sensors, the toe and second end, the marker x offsets m_LineXT1,
+    // m_LineXT2 and m_MarkX, the travel times and m_LengthFromMarkers, and drops the defects
+    // outside the pile. false (nothing done) outside the analysis display.
+    bool MeasureDualVelocity();
+    // x in the plot box of a sample for the dual-velocity marker lines (time zoom applied).
+    float DualMarkerX(int sample) const;
+    // Removes the defects outside head..toe; m_bDefectsChanged tells whether any went.
+    void DropDefectsOutsidePile();
+    // Depth below the pile head of a sample strictly inside the pile, else 0.
+    float DepthAtSample(int sample) const;
+    // Plot x (m_PlotRect) to sample 0..n-1, the next sample when nextSample is set.
+    int SampleIndexFromX(int x, bool nextSample) const;
+    // The same divided by the time zoom.
+    int SampleIndexAtX(bool nextSample, int x) const;
+    // x offset in m_PlotBox of a sample (time zoom not applied).
+    int XFromSample(int sample) const;
+    // Whether the sample under x lies in the pile (and between t1 and the second end in V1+V2).
+    bool IsSampleInPile(int x) const;
+    // Keeps a placed toe a sample of the pile: within [head, n - 1].
+    void ClampEndIntoPile();
+
+    // Cursor read-outs (PileWaveReadout.cpp): the six lines of m_Readout1 for the sample under
+    // the cursor, and in the analysis display the up-going wave's line of m_Readout2.
+    void UpdateCursorReadouts();
+    void BuildReadoutsV1(int sample);
+    void BuildReadoutsV2(int sample);
+    void BuildReadoutsBoth(int sample);
+    void BuildReadoutLines(int sample, int curveMode);
+    CString ReadoutDepthText(int sample) const;
+    int ReadoutImpliedSpeed(int sample) const;
+    // Trims the line and appends two blanks per character it is shorter than width, then
+    // one per '-' in it (read-out panels of the wave and of the spectrum).
+    static CString PadReadoutText(const CString& line, int width);
 
     // ---- Drawing (PileWaveDrawing.cpp, PileWaveAnalysis.cpp) ----
 
