@@ -126,13 +126,64 @@ CPoint CDC::MoveTo(int x, int y) {
     return old;
 }
 
+namespace {
+
+// One-pixel lines on raster images are set pixel by pixel, as GDI sets them: from the
+// start point up to, not including, the end point, in either direction, with the dash
+// pattern counted in pixels along the line. (Qt's own one-pixel lines leave out the end
+// with the larger coordinate, which is the start point of a line drawn right to left.)
+// Printers, PDF and metafiles get the painter's lines: there a pixel is too small to see.
+bool UsesPixelLines(const QPainter& painter, const GdiPen& pen) {
+    if (pen.width > 1) return false;
+    const QPaintDevice* device = painter.device();
+    if (!device || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap)) return false;
+    return painter.transform().type() <= QTransform::TxTranslate;
+}
+
+// Pixels of the line from a to b, b left out; dashPhase counts pixels across segments.
+void AppendLinePixels(QVector<QPoint>& out, int style, CPoint a, CPoint b, int& dashPhase) {
+    int on = 0, period = 0;
+    if (style == PS_DASH) { on = 18; period = 24; }
+    else if (style == PS_DOT) { on = 3; period = 6; }
+    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const int sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    int x = a.x, y = a.y;
+    int err = 0;  // Bresenham along the major axis
+    for (int i = 0; i < steps; ++i) {
+        if (period == 0 || (dashPhase % period) < on) out.append(QPoint(x, y));
+        ++dashPhase;
+        if (dx >= dy) {
+            x += sx;
+            err += 2 * dy;
+            if (err > dx) { y += sy; err -= 2 * dx; }
+        } else {
+            y += sy;
+            err += 2 * dx;
+            if (err > dy) { x += sx; err -= 2 * dy; }
+        }
+    }
+}
+
+void DrawPixels(QPainter& painter, const QVector<QPoint>& pixels, COLORREF color) {
+    if (pixels.isEmpty()) return;
+    const QPen saved = painter.pen();
+    QPen dot(ToQColor(color));
+    dot.setWidth(0);
+    painter.setPen(dot);
+    painter.drawPoints(pixels.constData(), int(pixels.size()));
+    painter.setPen(saved);
+}
+
+}  // namespace
+
 void CDC::LineTo(int x, int y) {
-    if (m_painter.isActive() && m_pen.style != PS_NULL) {
-        const int effective = m_pen.width < 1 ? 1 : m_pen.width;
-        if (effective == 1) {
-            // GDI leaves out the end point of a one-pixel line; so does Qt's cosmetic
-            // pen with a flat cap, so the line is drawn to the end point itself.
-            if (x != m_pos.x || y != m_pos.y) m_painter.drawLine(m_pos.x, m_pos.y, x, y);
+    if (m_painter.isActive() && m_pen.style != PS_NULL && (x != m_pos.x || y != m_pos.y)) {
+        if (UsesPixelLines(m_painter, m_pen)) {
+            QVector<QPoint> pixels;
+            int phase = 0;
+            AppendLinePixels(pixels, m_pen.style, m_pos, CPoint(x, y), phase);
+            DrawPixels(m_painter, pixels, m_pen.color);
         } else {
             m_painter.drawLine(m_pos.x, m_pos.y, x, y);
         }
@@ -141,7 +192,16 @@ void CDC::LineTo(int x, int y) {
 }
 
 void CDC::Polyline(const CPoint* points, int count) {
-    if (!points || count < 2 || !m_painter.isActive()) return;
+    if (!points || count < 2 || !m_painter.isActive() || m_pen.style == PS_NULL) return;
+    if (UsesPixelLines(m_painter, m_pen)) {
+        // Each segment as LineTo draws it, so only the last point is left out; the dash
+        // pattern runs on across the segments.
+        QVector<QPoint> pixels;
+        int phase = 0;
+        for (int i = 1; i < count; ++i) AppendLinePixels(pixels, m_pen.style, points[i - 1], points[i], phase);
+        DrawPixels(m_painter, pixels, m_pen.color);
+        return;
+    }
     QVector<QPoint> pts(count);
     for (int i = 0; i < count; ++i) pts[i] = QPoint(points[i].x, points[i].y);
     m_painter.drawPolyline(pts.constData(), count);

@@ -1,0 +1,206 @@
+// Pixel probes of the GDI rules the drawing context reproduces: dash pattern, wide
+// dashed pens, the left-out end pixel, the text colour apart from the pen, and the
+// meaning of a font height's sign.
+#include "platform/DrawContext.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+const unsigned kBlack = ToRgb32(RGB(0, 0, 0));
+
+// Rows [top, bottom) of the image holding any pixel that is not white.
+std::pair<int, int> InkRows(const QImage& image) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0xFFFFFFFFu) {
+                if (top < 0) top = y;
+                bottom = y + 1;
+                break;
+            }
+    return {top, bottom};
+}
+
+}  // namespace
+
+TEST(DrawContext, DashedPenOfWidthOneIs18On6Off) {
+    QImage image = CDC::CreateCompatibleBitmap(120, 20);
+    {
+        CDC dc(&image);
+        dc.SelectPen(GdiPen{PS_DASH, 1, RGB(0, 0, 0)});
+        dc.MoveTo(0, 10);
+        dc.LineTo(110, 10);
+    }
+    for (int x = 0; x < 96; ++x) {
+        const bool on = (x % 24) < 18;
+        EXPECT_EQ(image.pixel(x, 10) == kBlack, on) << "x " << x;
+    }
+    // The pattern runs along the line, whatever its direction.
+    QImage vertical = CDC::CreateCompatibleBitmap(20, 120);
+    {
+        CDC dc(&vertical);
+        dc.SelectPen(GdiPen{PS_DASH, 1, RGB(0, 0, 0)});
+        dc.MoveTo(5, 0);
+        dc.LineTo(5, 100);
+    }
+    EXPECT_EQ(vertical.pixel(5, 17), kBlack);
+    EXPECT_NE(vertical.pixel(5, 18), kBlack);
+    EXPECT_NE(vertical.pixel(5, 23), kBlack);
+    EXPECT_EQ(vertical.pixel(5, 24), kBlack);
+}
+
+TEST(DrawContext, DashedPensWiderThanOneDrawSolid) {
+    for (int width : {2, 3}) {
+        QImage image = CDC::CreateCompatibleBitmap(120, 20);
+        {
+            CDC dc(&image);
+            dc.SelectPen(GdiPen{PS_DASH, width, RGB(0, 0, 0)});
+            dc.MoveTo(0, 10);
+            dc.LineTo(110, 10);
+        }
+        int covered = 0;
+        for (int x = 2; x < 100; ++x) {
+            bool any = false;
+            for (int y = 6; y < 14; ++y) any = any || image.pixel(x, y) == kBlack;
+            covered += any ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 98) << "width " << width;
+        // ... and as wide as the pen.
+        int rows = 0;
+        for (int y = 0; y < 20; ++y) rows += image.pixel(50, y) == kBlack ? 1 : 0;
+        EXPECT_EQ(rows, width);
+    }
+}
+
+TEST(DrawContext, OnePixelLinesLeaveOutTheEndPixelInEveryDirection) {
+    struct Case { int x0, y0, x1, y1; } cases[] = {
+        {2, 2, 12, 12}, {12, 12, 2, 2}, {30, 5, 20, 5}, {40, 20, 40, 10}, {50, 2, 58, 6},
+    };
+    for (const Case& c : cases) {
+        QImage image = CDC::CreateCompatibleBitmap(64, 24);
+        {
+            CDC dc(&image);
+            dc.SelectPen(GdiPen{PS_SOLID, 1, RGB(0, 0, 0)});
+            dc.MoveTo(c.x0, c.y0);
+            dc.LineTo(c.x1, c.y1);
+            EXPECT_EQ(dc.GetCurrentPosition(), CPoint(c.x1, c.y1));
+        }
+        EXPECT_EQ(image.pixel(c.x0, c.y0), kBlack) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+        EXPECT_NE(image.pixel(c.x1, c.y1), kBlack) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) pixels += image.pixel(x, y) == kBlack ? 1 : 0;
+        EXPECT_EQ(pixels, std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)));
+    }
+}
+
+TEST(DrawContext, TextColourIsIndependentOfThePen) {
+    QImage image = CDC::CreateCompatibleBitmap(200, 60);
+    {
+        CDC dc(&image);
+        dc.SelectPen(GdiPen{PS_SOLID, 1, RGB(255, 0, 0)});
+        dc.SetTextColor(RGB(0, 0, 255));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectFont(GdiFont{"Arial", -24, 700});
+        dc.TextOut(10, 10, "HHHH");
+        // The pen is still the red one after the text.
+        dc.MoveTo(0, 55);
+        dc.LineTo(200, 55);
+    }
+    int blue = 0, reddish = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            if (c == Qt::white) continue;
+            if (c.red() > c.blue()) ++reddish;
+            if (c.blue() == 255 && c.red() < 60) ++blue;
+        }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(reddish, 0);
+    EXPECT_EQ(image.pixel(100, 55), ToRgb32(RGB(255, 0, 0)));
+}
+
+TEST(DrawContext, OpaqueTextFillsItsCellTransparentTextDoesNot) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        QImage image = CDC::CreateCompatibleBitmap(100, 40);
+        {
+            CDC dc(&image);
+            dc.SetBkMode(mode);
+            dc.SetBkColor(RGB(0, 255, 0));
+            dc.SelectFont(GdiFont{"Arial", 20, 400});
+            dc.TextOut(10, 10, "i");
+        }
+        // The top-left of the cell sits above the glyph's ink.
+        EXPECT_EQ(image.pixel(10, 10) == ToRgb32(RGB(0, 255, 0)), mode == OPAQUE) << mode;
+    }
+}
+
+TEST(DrawContext, PositiveFontHeightIsTheCellNegativeTheCharacterHeight) {
+    QImage image = CDC::CreateCompatibleBitmap(10, 10);
+    CDC dc(&image);
+    for (int h : {12, 20, 40}) {
+        dc.SelectFont(GdiFont{"Arial", h, 400});
+        const int cell = dc.TextHeight();
+        EXPECT_NEAR(cell, h, 1) << h;
+        dc.SelectFont(GdiFont{"Arial", -h, 400});
+        const int cellOfCharacter = dc.TextHeight();
+        EXPECT_GT(cellOfCharacter, cell) << h;  // the internal leading comes on top
+        EXPECT_EQ(CDC::MakeQFont(GdiFont{"Arial", -h, 400}).pixelSize(), h);
+    }
+    // The same with ink: a glyph drawn with -40 is taller than with +40.
+    int inkHeight[2];
+    int i = 0;
+    for (int h : {40, -40}) {
+        QImage canvas = CDC::CreateCompatibleBitmap(80, 80);
+        {
+            CDC c(&canvas);
+            c.SetBkMode(TRANSPARENT);
+            c.SelectFont(GdiFont{"Arial", h, 400});
+            c.TextOut(5, 5, "H");
+        }
+        const auto rows = InkRows(canvas);
+        inkHeight[i++] = rows.second - rows.first;
+    }
+    EXPECT_GT(inkHeight[1], inkHeight[0]);
+}
+
+TEST(DrawContext, PolylineLeavesOutOnlyItsLastPointAndDashesRunOn) {
+    QImage image = CDC::CreateCompatibleBitmap(80, 20);
+    const CPoint pts[] = {{10, 5}, {40, 5}, {20, 5}};  // out and back on one row
+    const CPoint dashed[] = {{0, 15}, {10, 15}, {30, 15}};
+    {
+        CDC dc(&image);
+        dc.SelectPen(GdiPen{PS_SOLID, 1, RGB(0, 0, 0)});
+        dc.Polyline(pts, 3);
+        dc.SelectPen(GdiPen{PS_DASH, 1, RGB(0, 0, 0)});
+        dc.Polyline(dashed, 3);
+    }
+    for (int x = 10; x <= 40; ++x) EXPECT_EQ(image.pixel(x, 5), kBlack) << x;  // 40 is drawn by the way back
+    EXPECT_NE(image.pixel(41, 5), kBlack);
+    EXPECT_NE(image.pixel(9, 5), kBlack);
+    // The dash does not restart at the joint (x 10): pixels 0..17 on, 18..23 off.
+    EXPECT_EQ(image.pixel(17, 15), kBlack);
+    EXPECT_NE(image.pixel(18, 15), kBlack);
+    EXPECT_NE(image.pixel(23, 15), kBlack);
+    EXPECT_EQ(image.pixel(24, 15), kBlack);
+    EXPECT_NE(image.pixel(30, 15), kBlack);
+}
+
+TEST(DrawContext, XorLineDrawnTwiceRestoresTheImage) {
+    QImage image = CDC::CreateCompatibleBitmap(40, 40);
+    {
+        CDC dc(&image);
+        dc.FillSolidRect(CRect(0, 0, 40, 20), RGB(10, 200, 30));
+        dc.SelectPen(GdiPen{PS_SOLID, 1, RGB(255, 255, 255)});
+        dc.SetXorMode(true);
+        dc.MoveTo(20, 0);
+        dc.LineTo(20, 40);
+        EXPECT_EQ(image.pixel(20, 5), ToRgb32(RGB(245, 55, 225)));
+        dc.MoveTo(20, 0);
+        dc.LineTo(20, 40);
+    }
+    EXPECT_EQ(image.pixel(20, 5), ToRgb32(RGB(10, 200, 30)));
+    EXPECT_EQ(image.pixel(20, 30), ToRgb32(RGB(255, 255, 255)));
+}
