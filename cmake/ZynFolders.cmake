@@ -19,6 +19,12 @@ function(zyn_folder_library name folders)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
+  # Automoc re-runs when a file it has seen or a CMake list file changes, not when a
+  # header is added (after a pull or a rebase) and the glob finds it. The file list,
+  # kept as a list file that changes with it, makes automoc see the new header.
+  string(REPLACE ";" "\n# " listed "${sources}")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zyn_sources/${name}.cmake CONTENT "# ${listed}\n" @ONLY)
+  include(${CMAKE_BINARY_DIR}/zyn_sources/${name}.cmake)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
