@@ -1,6 +1,7 @@
 #pragma once
 // Read-out panels: a column of text lines drawn into their own bitmap beside a plot.
 // CParaWave takes its lines from a record's cursor read-outs, CParaSpectrum from a spectrum.
+#include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 #include "platform/WinTypes.h"
 
@@ -26,6 +27,11 @@ public:
     CStringArray m_Lines;       // the text lines, top to bottom
 
     // ---- Drawing ----
+    // Stores the grey flag and draws the lines into the panel's own bitmap. Nothing
+    // without a context. Returns 0.
+    int Render(CDC* dc, BOOL grey);
+    // Background, FillLines, then the lines one pitch apart, each underlined.
+    void DrawLines(CDC& dc);
 };
 
 class CParaWave : public CPara {

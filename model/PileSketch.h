@@ -4,6 +4,7 @@
 // m_Sketch and copied to the heap for report drawings (m_pPrintSketch); a copy keeps
 // pointing at the same record.
 #include "model/StartupTables.h"
+#include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 
 #include <QImage>
@@ -25,4 +26,18 @@ public:
     int m_bDual = 0;              // 1: the sketch spans t1..second end instead of head..toe
 
     // ---- Drawing ----
+    // The pile outline's corners: left end X, top edge G, right end H, bottom edge F.
+    struct Outline {
+        int X = 0, G = 0, H = 0, F = 0;
+    };
+    // Renders the sketch into its own bitmap at its rectangle's size. 0 without a bitmap.
+    static int RenderPileSchematic(PileSketch& sketch, CDC& dc);
+    // Draws the sketch at its rectangle (report drawings call it with their context).
+    static void DrawPileSchematic(CDC& dc, PileSketch& sketch, const CString& label);
+    // The same inside the given area (RenderPileSchematic passes the bitmap's own).
+    static void DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString& label, const CRect& area);
+    static void DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& outline, const CRect& area);
+    static void DrawSketchDefects(CDC& dc, const Outline& outline, PileSketch& sketch, const CRect& area,
+                                  const GdiPen& outlinePen);
+    static void DrawDualMarks(CDC& dc, int headX, int toeX, const Outline& outline);
 };

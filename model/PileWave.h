@@ -198,6 +198,42 @@ public:
     static CString PadReadoutText(const CString& line, int width);
 
     // ---- Drawing (PileWaveDrawing.cpp, PileWaveAnalysis.cpp) ----
+    // Colour of the dashed zero line (the display settings' centre-line colour). The
+    // initial value means "not chosen"; the line is then drawn in kCentreLineDefault.
+    static constexpr COLORREF kCentreLineUnset = 0xFFFFFFFF;
+    static constexpr COLORREF kCentreLineDefault = 0x808080;
+    static COLORREF s_CentreLineColour;
+    static COLORREF CentreLinePenColour();
+
+    // Divides the pane rectangle into plot, read-out panel, record box, gain boxes and
+    // sketch band. Returns 1.
+    int LayoutWave(int left, int top, int right, int bottom);
+    // Renders the record into m_WaveBitmap (and the sketch into its own bitmap outside
+    // the analysis display). 0 when no bitmap could be made.
+    int RenderWave(CDC& dc, BOOL print);
+    // The drawing of record into the bitmap selected in mem; target gives the DPI.
+    static int DrawWave(CDC& mem, CPileWave& record, CDC& target);
+    // Blits the cached bitmaps and draws the marks that follow the mouse. Returns 1.
+    int PaintWave(CDC& dc);
+    // The amplitude that fills half the plot height (see the drawing notes).
+    float AmplitudeScale(BOOL ignoreFixed, BOOL byMode) const;
+    // Fills the lobes of a drawn curve selected by m_FillMode. Returns 1.
+    int FillLobes(CDC& dc, const std::vector<CPoint>& points);
+    // The curve with its zero crossings inserted and the unwanted side (sign 1: the
+    // negative values, 0: the positive ones) moved onto the zero line. Returns the count.
+    static int BuildLobePolygon(std::vector<CPoint>& out, const CPoint* points, int count, int sign);
+
+    // Analysis diagram of the dual-velocity method (PileWaveAnalysis.cpp).
+    int LayoutAnalysis(const CRect& rect, CDC& dc);
+    int RenderAnalysisDiagram(CDC& dc);
+    static int DrawAnalysisDiagram(CDC& mem, CPileWave& record, CDC& target);
+    int PaintAnalysis(CDC& dc);
+    // The two base corners of an arrowhead 8 long and 8 wide at the tip.
+    static void DrawArrowHead(int tailX, int tailY, int tipX, int tipY, CPoint& a, CPoint& b);
+    // Outline with the current pen and brush, then vertical bands stepping down from a
+    // light level in a channel (0 grey, 1 red, 2 green, 3 blue).
+    static void GradientBar(int channel, const CRect& rect, CDC& dc, BOOL reverse);
+    static void GradientBarMirrored(const CRect& rect, CDC& dc, int channel);
 
 public:
     // Members, in order. Times and the sample interval in microseconds, lengths in metres,

@@ -25,13 +25,12 @@ float* EditedCurve(CPileWave& w, int c) {
     return v->data();
 }
 
-// The new rendering after an edit. The record's drawing supplies it (RenderWave with the
-// print flag 0); until then the edit itself is complete and the caller's view lays the
-// record out again at its next paint.
-int Rerender(CPileWave& /*w*/, CDC* /*dc*/) { return 1; }
+// The new rendering after an edit (without a context the caller's view renders the
+// record again at its next paint).
+int Rerender(CPileWave& w, CDC* dc) { return dc ? w.RenderWave(*dc, 0) : 1; }
 
-// The new layout after a time zoom (LayoutWave of the record's drawing, see Rerender).
-void Relayout(CPileWave& /*w*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+// The new layout after a time zoom.
+void Relayout(CPileWave& w, int left, int top, int right, int bottom) { w.LayoutWave(left, top, right, bottom); }
 
 // n / 256 in float32, the largest time zoom.
 float ZoomLimit(int n) { return float(n) * 0.00390625f; }

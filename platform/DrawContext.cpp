@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QTransform>
 #include <QVector>
 
 CDC::CDC(QPaintDevice* device, int dpiX, int dpiY, bool printing)
@@ -314,6 +315,24 @@ int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
     m_painter.setPen(saved);
     return used.height();
 }
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    const CPoint old = m_origin;
+    m_origin = CPoint(x, y);
+    if (m_painter.isActive()) m_painter.setTransform(QTransform::fromTranslate(x, y));
+    return old;
+}
+
+void CDC::IntersectClipRect(const CRect& r) {
+    if (!m_painter.isActive()) return;
+    m_painter.setClipRect(QRect(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())), Qt::IntersectClip);
+}
+
+void CDC::RemoveClip() {
+    if (m_painter.isActive()) m_painter.setClipping(false);
+}
+
+int CDC::MaxCharWidth() const { return QFontMetrics(MakeQFont(m_font)).maxWidth(); }
 
 void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop) {
     if (!m_painter.isActive() || src.isNull() || w <= 0 || h <= 0) return;

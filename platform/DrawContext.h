@@ -129,6 +129,14 @@ public:
     int TextHeight() const;  // tmHeight of the selected font
     int TextAscent() const;
 
+    // Origin and clipping (SetViewportOrg, IntersectClipRect, SelectClipRgn(NULL)).
+    // The clip rectangle is given in the coordinates in force when it is set.
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return m_origin; }
+    void IntersectClipRect(const CRect& r);
+    void RemoveClip();
+    int MaxCharWidth() const;  // tmMaxCharWidth of the selected font
+
     // Copies an image onto this context.
     void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop = SRCCOPY);
     void StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh);
@@ -152,6 +160,7 @@ private:
     int m_bkMode = OPAQUE;
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     CPoint m_pos;
+    CPoint m_origin;
 };
 
 // Installs the font substitutions that map the faces the program asks for

@@ -1,0 +1,217 @@
+// The pile outline under a record's curves: head to toe with the toe shape, the defect
+// marks, the exponential-gain curve and the gain text.
+#include "model/PileSketch.h"
+
+#include "model/PileWave.h"
+#include "platform/Colors.h"
+#include "platform/NumericCast.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(0xDE, 0xDE, 0xDE);
+
+// n x k pixels, truncated (k = DPI / 96).
+int Px(float n, float k) { return SaturatingTrunc(n * k); }
+
+void Line(CDC& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+// Visible samples of the record's drawings: n / time zoom, truncated.
+int VisibleSamples(const CPileWave& r) {
+    if (!(r.m_TimeZoom > 0.0f)) return 0;
+    return SaturatingTrunc(float(r.m_nSamples) / r.m_TimeZoom);
+}
+
+}  // namespace
+
+int PileSketch::RenderPileSchematic(PileSketch& sketch, CDC& dc) {
+    sketch.m_Bitmap = CDC::CreateCompatibleBitmap(sketch.m_Rect.Width(), sketch.m_Rect.Height());
+    if (sketch.m_Bitmap.isNull()) return 0;
+    CDC mem(&sketch.m_Bitmap, dc);
+    mem.SelectFont(GdiFont{"Arial", Px(16.0f, dc.ScaleX()), 400});
+    // The bitmap holds the sketch's rectangle from its own origin.
+    const CRect area(0, 0, sketch.m_Rect.Width(), sketch.m_Rect.Height());
+    DrawPileSchematicIn(mem, sketch, CString(), area);
+    return 1;
+}
+
+void PileSketch::DrawPileSchematic(CDC& dc, PileSketch& sketch, const CString& label) {
+    DrawPileSchematicIn(dc, sketch, label, sketch.m_Rect);
+}
+
+void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString& label, const CRect& area) {
+    if (!sketch.m_pOwner) return;
+    CPileWave& r = *sketch.m_pOwner;
+    const float k = dc.ScaleX();
+    const int L = area.left, T = area.top, Rt = area.right, B = area.bottom;
+
+    COLORREF background = kWhite;
+    if (!r.m_bAverage && (r.m_RecordNo % 2) != 0 && r.m_bOverview) background = kGrey;
+    if (!dc.IsPrinting() && !sketch.m_bShow) dc.FillSolidRect(area, background);
+
+    // Without two visible samples there is no scale to place the pile on.
+    const int v = VisibleSamples(r);
+    if (v < 2 || Rt <= L) return;
+
+    const GdiPen oldPen = dc.SelectPen(MakeCurvePen(CurveFormatAt(CurvePileSketch), k));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+
+    int a = r.m_Head, e = r.m_End;
+    if (r.m_CurveMode == 2 && sketch.m_bDual) {
+        a = r.m_T1;
+        e = r.m_SecondEnd;
+    }
+    const float width = float(Rt - L);
+    const float xs = width * float(a) / float(v - 1) + float(L);
+    float xe = width * float(e) / float(v - 1) + float(L);
+    bool toeVisible = true;
+    if (xe > float(Rt)) {
+        xe = float(Rt);
+        toeVisible = false;
+    }
+    Outline o;
+    o.H = std::min(SaturatingTrunc(xe), Rt - 1);
+    o.G = r.m_Gain != 1 ? T + (B - T) / 2 : T + (B - T) / 4;
+    o.F = B - Px(2, k);
+    o.X = SaturatingTrunc(xs);
+    const int X = o.X, G = o.G, H = o.H, F = o.F;
+    const int k8 = Px(8, k), k2 = Px(2, k), k1 = Px(1, k);
+
+    switch (sketch.m_ToeShape) {
+    case 0: {
+        const CPoint pts[] = {{X, G}, {H, G}, {H, F}, {X, F}, {X, G}};
+        for (int i = 1; i < 5; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        break;
+    }
+    case 1: {
+        const CPoint pts[] = {{X, G}, {H - k8, G}, {H, G + (F - G) / 2}, {H - k8, F}, {X, F}, {X, G}};
+        for (int i = 1; i < 6; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        if (r.m_Gain != 1) Line(dc, H - k8, G, H, G);
+        break;
+    }
+    case 2: {
+        const CPoint pts[] = {{X, G},          {H - k8, G},     {H - k8, G - k2}, {H, G - k2}, {H, F + k1},
+                              {H - k8, F + k1}, {H - k8, F},     {X, F},           {X, G}};
+        for (int i = 1; i < 9; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        break;
+    }
+    default:
+        break;  // an unknown shape draws no outline
+    }
+
+    DrawSketchDefects(dc, o, sketch, area, dc.CurrentPen());
+    if (r.m_Gain >= 2) DrawGainCurve(sketch, dc, o, area);
+
+    if (toeVisible) {
+        const CString text = QString::fromUtf8("\u00D7 ") + QString::number(r.m_Gain) + label;
+        const int left = H + Px(10, k);
+        const int top = T + (B - T) / 4;
+        CRect box(left, top, left + int(text.size()) * dc.MaxCharWidth(), top + F - G);
+        CRect measured = box;
+        dc.DrawText(text, measured, DT_SINGLELINE | DT_CALCRECT);
+        if (measured.right < Rt) {
+            if (measured.Height() < 3 * (B - T) / 4 - k2) box.bottom = F;
+            dc.DrawText(text, box, DT_SINGLELINE | DT_VCENTER);
+        }
+    }
+
+    if (r.m_CurveMode == 2 && !r.m_bOverview && !r.m_bNoAnalysis) {
+        const int headX = SaturatingTrunc(width * float(r.m_Head) / float(v - 1) + float(L));
+        const int toeX = SaturatingTrunc(width * float(r.m_End) / float(v - 1) + float(L));
+        DrawDualMarks(dc, headX, toeX, o);
+    }
+
+    dc.SetBkMode(oldMode);
+    dc.SelectPen(oldPen);
+}
+
+void PileSketch::DrawSketchDefects(CDC& dc, const Outline& o, PileSketch& sketch, const CRect& area,
+                                   const GdiPen& outlinePen) {
+    CPileWave& r = *sketch.m_pOwner;
+    const int v = VisibleSamples(r);
+    if (v <= 0 || r.m_Defects.empty()) return;
+    const float k = dc.ScaleX();
+    const CurveFormat& format = CurveFormatAt(CurvePileSketch);
+    const GdiPen erase{PS_SOLID, Px(float(sketch.m_OutlineWidth), k), kWhite};
+    const GdiPen dotted{PS_DOT, Px(1, k), format.Color};
+    const GdiPen solid{PS_SOLID, Px(float(format.Width), k), format.Color};
+    const int k1 = Px(1, k), k2 = Px(2, k), k3 = Px(3, k);
+    const int mid = o.G + (o.F - o.G) / 2;
+
+    for (const PileDefect& d : r.m_Defects) {
+        if (d.Type < 0 || d.Type > 5) continue;
+        const int x = SaturatingTrunc(float(d.Sample) * float(area.Width()) / float(v) + float(area.left));
+        switch (d.Type) {
+        case 0:    // necking: notches into the pile
+        case 5: {  // bulging: notches out of it
+            dc.SelectPen(erase);
+            Line(dc, x - k3, o.G, x + k3, o.G);
+            Line(dc, x - k3, o.F, x + k3, o.F);
+            dc.SelectPen(solid);
+            const int top = d.Type == 0 ? o.G + k2 : o.G - k2;
+            const int bottom = d.Type == 0 ? o.F - k2 : o.F + k1;
+            dc.MoveTo(x - k3, o.G);
+            dc.LineTo(x, top);
+            dc.LineTo(x + k3, o.G);
+            dc.MoveTo(x - k3, o.F);
+            dc.LineTo(x, bottom);
+            dc.LineTo(x + k3, o.F);
+            break;
+        }
+        case 2:  // fracture: the pile broken through
+            dc.SelectPen(erase);
+            Line(dc, x - k2, o.G, x + k2, o.G);
+            Line(dc, x - k2, o.F, x + k2, o.F);
+            dc.SelectPen(solid);
+            Line(dc, x - k2, o.G, x - k2, o.F);
+            Line(dc, x + k2, o.G, x + k2, o.F);
+            break;
+        case 3:  // crack: from the top edge to the middle
+            dc.SelectPen(solid);
+            Line(dc, x, o.G, x, mid);
+            break;
+        default:  // 1 segregation, 4 defect: four dotted lines
+            dc.SelectPen(dotted);
+            for (int dx : {-k3, -k1, k1, k3}) Line(dc, x + dx, o.G + k1, x + dx, o.F - k1);
+            break;
+        }
+    }
+    dc.SelectPen(outlinePen);
+}
+
+void PileSketch::DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& o, const CRect& area) {
+    CPileWave& r = *sketch.m_pOwner;
+    const int v = VisibleSamples(r);
+    if (v <= 0 || o.H <= 0) return;
+    const float k = dc.ScaleX();
+    const int k2 = Px(2, k), k3 = Px(3, k);
+    const double x0 = double(area.Width()) * r.m_GainStart / v + area.left;
+    const double H = o.H;
+    const double A = std::exp(5.0 * x0 / H);
+    const double denominator = std::exp(5.0) - A;
+    // A gain that starts at the pile's end has no curve to draw.
+    if (!(std::fabs(denominator) > 1e-12) || !std::isfinite(denominator)) return;
+    const double s = (area.top + k2 - o.G) / denominator;
+    const double c = o.G - s * A;
+    auto y = [&](int x) { return SaturatingTrunc(s * std::exp(5.0 * x / H) + c); };
+    const int start = std::max(SaturatingTrunc(x0), area.left - 1);
+    for (int x = start; x < o.H; ++x) Line(dc, x, y(x), x + 1, y(x + 1));
+    const int tick = SaturatingTrunc(x0);
+    Line(dc, tick, o.G - k3, tick, o.G);
+    Line(dc, o.H, area.top + k2, o.H, o.G);
+}
+
+void PileSketch::DrawDualMarks(CDC& dc, int headX, int toeX, const Outline& o) {
+    const float k = dc.ScaleX();
+    const int w = Px(5, k), h = Px(3, k);
+    auto mark = [&](int x, COLORREF colour) { dc.FillSolidRect(CRect(x, o.G - h, x + w, o.G), colour); };
+    mark(o.X, RGB(0, 0, 0));
+    mark(o.H - w, RGB(0, 0, 0));
+    mark(headX, RGB(255, 0, 0));
+    mark(toeX, RGB(255, 0, 0));
+}

@@ -1,0 +1,281 @@
+// The wave drawing of the panes: layout numbers, amplitude scale, lobe polygons and
+// pixel probes of rendered records at computed positions.
+#include "DrawingFixture.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace drawtest;
+
+TEST(PileWaveLayout, RectanglesOfThePane) {
+    struct Case {
+        CRect pane, plot, sketch, record, readout, gain1, gain2;
+    };
+    const Case cases[] = {
+        // 250 high: the sketch band would be 57 high and is cut to 50, which lowers the plot.
+        {{0, 0, 1500, 250}, {1, 2, 1380, 175}, {1, 198, 1380, 248}, {1, 1, 40, 20}, {1380, 2, 1498, 248},
+         {1035, 155, 1085, 175}, {1207, 155, 1257, 175}},
+        // A pane below another one.
+        {{0, 100, 800, 400}, {1, 102, 680, 325}, {1, 348, 680, 398}, {1, 101, 40, 120}, {680, 102, 798, 398},
+         {510, 305, 560, 325}, {594, 305, 644, 325}},
+        // 75 high: the band is no higher than 50 (here it has no height at all).
+        {{0, 0, 400, 75}, {1, 2, 280, 52}, {1, 75, 280, 73}, {1, 1, 40, 20}, {280, 2, 398, 73},
+         {210, 32, 260, 52}, {244, 32, 294, 52}},
+    };
+    for (const Case& c : cases) {
+        CPileWave w;
+        EXPECT_EQ(w.LayoutWave(c.pane.left, c.pane.top, c.pane.right, c.pane.bottom), 1);
+        EXPECT_EQ(w.m_ViewRect, c.pane);
+        EXPECT_EQ(w.m_PlotRect, c.plot) << c.pane.bottom;
+        EXPECT_EQ(w.m_PlotBox, c.plot);
+        EXPECT_EQ(w.m_Sketch.m_Rect, c.sketch) << c.pane.bottom;
+        EXPECT_LE(w.m_Sketch.m_Rect.Height(), 50);
+        EXPECT_EQ(w.m_RecordBox, c.record);
+        EXPECT_EQ(w.m_Readout1.m_Rect, c.readout);
+        EXPECT_EQ(w.m_GainBox1, c.gain1);
+        EXPECT_EQ(w.m_GainBox2, c.gain2);
+    }
+}
+
+TEST(PileWaveAmplitudeScale, ByModeFixedAndSigned) {
+    CPileWave w;
+    const float v1[] = {-9.0f, 1.0f, 3.0f, -2.0f};
+    const float v2[] = {0.5f, -7.0f, 2.0f, 1.0f};
+    w.SetCurves(4, v1, v2);
+    struct Case { int mode; int ignoreFixed; int byMode; float fixed; float expected; };
+    const Case cases[] = {
+        {0, 0, 1, -1.0f, 3.0f},  // V1 samples 1..n-1 after the signed first sample
+        {1, 0, 1, -1.0f, 7.0f},  // V2 from its first sample
+        {2, 0, 1, -1.0f, 9.0f},  // every sample of both curves
+        {0, 0, 0, -1.0f, 9.0f},  // not by mode: both curves
+        {2, 0, 1, 5.0f, 5.0f},   // a fixed scale wins
+        {2, 1, 1, 5.0f, 9.0f},   // unless it is ignored
+        {2, 0, 1, 0.0f, 9.0f},   // 0 is no fixed scale
+    };
+    for (const Case& c : cases) {
+        w.m_CurveMode = c.mode;
+        w.m_FixedScale = c.fixed;
+        EXPECT_FLOAT_EQ(w.AmplitudeScale(c.ignoreFixed, c.byMode), c.expected) << c.mode << " " << c.fixed;
+    }
+    CPileWave empty;
+    EXPECT_FLOAT_EQ(empty.AmplitudeScale(0, 1), 0.0f);
+}
+
+TEST(BuildLobePolygon, InsertsCrossingsAndFlattensTheOtherSide) {
+    struct Case {
+        std::vector<CPoint> in;
+        int sign;
+        std::vector<CPoint> out;
+    };
+    const Case cases[] = {
+        {{{0, -10}, {10, 10}}, 1, {{0, -10}, {5, 0}, {10, 0}}},
+        {{{0, -10}, {10, 10}}, 0, {{0, 0}, {5, 0}, {10, 10}}},
+        // A point on the zero line is no crossing.
+        {{{0, -10}, {5, 0}, {10, 10}}, 1, {{0, -10}, {5, 0}, {10, 0}}},
+        // The fraction is float: 10 - (10 / 7) x 4 = 4.29.
+        {{{0, -3}, {10, 4}}, 0, {{0, 0}, {4, 0}, {10, 4}}},
+        // Two crossings.
+        {{{0, 4}, {4, -4}, {8, 4}}, 1, {{0, 0}, {2, 0}, {4, -4}, {6, 0}, {8, 0}}},
+        {{}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CPoint> out;
+        const int n = CPileWave::BuildLobePolygon(out, c.in.data(), int(c.in.size()), c.sign);
+        EXPECT_EQ(n, int(c.out.size()));
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+class PileWaveRender : public StyledTest {};
+
+// The curve's y for a value at the zero line mid, with amplitude scale A.
+static int CurveY(const CPileWave& w, float value, float A) {
+    const int mid = (w.m_PlotRect.top + w.m_PlotRect.bottom) / 2;
+    const float f = float(w.m_PlotRect.Height()) * 0.5f / A * w.m_AmpFactor;
+    return mid + int(-value * f);
+}
+
+static int SampleX(const CPileWave& w, int s) {
+    const int v = int(float(w.m_nSamples) / w.m_TimeZoom);
+    const float step = float(w.m_PlotRect.Width()) / float(v - 1);
+    return w.m_PlotRect.left + int(float(s) * step);
+}
+
+TEST_F(PileWaveRender, BackgroundByRecordParity) {
+    struct Case { int recordNo; bool average; COLORREF expected; };
+    const Case cases[] = {{2, false, kWhite}, {3, false, kGrey}, {3, true, kWhite}, {1, false, kGrey}};
+    for (const Case& c : cases) {
+        CPileWave w;
+        Fill(w, 1024, 0.5f, -0.25f, 600);
+        w.m_RecordNo = c.recordNo;
+        w.m_bAverage = c.average ? 1 : 0;
+        const QImage pane = RenderPane(w, 1500, 250);
+        // Inside the plot, between the curves and away from every line.
+        const int x = SampleX(w, 700) + 1;
+        const int y = w.m_PlotRect.top + 3;
+        EXPECT_EQ(pane.pixel(x, y), Px(c.expected)) << c.recordNo;
+    }
+}
+
+TEST_F(PileWaveRender, ZeroLineCurvesAndMarkerColumns) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_RecordNo = 2;
+    w.m_Head = 100;
+    w.m_End = 800;
+    w.m_Defects.push_back(PileDefect{300, 2, 0, 1});
+    const QImage pane = RenderPane(w, 1500, 250);
+    const int mid = (w.m_PlotRect.top + w.m_PlotRect.bottom) / 2;
+
+    // The zero line: the unset centre-line colour is drawn in a visible grey, not white.
+    EXPECT_EQ(pane.pixel(w.m_PlotRect.left + 3, mid), Px(CPileWave::kCentreLineDefault));
+
+    // Curve samples at their y: V1 at 0.5, V2 at -0.25 of the half height.
+    const int x = SampleX(w, 200);
+    EXPECT_EQ(pane.pixel(x, CurveY(w, 0.5f, 1.0f)), Px(kV1));
+    EXPECT_EQ(pane.pixel(x, CurveY(w, -0.25f, 1.0f)), Px(kV2));
+
+    // Head, toe and defect columns.
+    const int boxW = w.m_PlotBox.Width();
+    const int headX = w.m_PlotRect.left + boxW * 100 / 1023;
+    const int toeX = w.m_PlotRect.left + boxW * 800 / 1023;
+    const int y = w.m_PlotRect.top + 5;
+    EXPECT_EQ(pane.pixel(headX, y), Px(kHead));
+    EXPECT_EQ(pane.pixel(toeX, y), Px(kToe));
+    EXPECT_EQ(pane.pixel(SampleX(w, 300), y), Px(kDefect));
+    EXPECT_EQ(w.m_DefectX[0], SampleX(w, 300) - w.m_PlotRect.left);
+    // The lines stay inside the plot.
+    EXPECT_NE(pane.pixel(headX, w.m_PlotRect.bottom + 2), Px(kHead));
+}
+
+TEST_F(PileWaveRender, ChosenCentreLineColour) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    CPileWave::s_CentreLineColour = RGB(0, 200, 0);
+    const QImage pane = RenderPane(w, 1500, 250);
+    const int mid = (w.m_PlotRect.top + w.m_PlotRect.bottom) / 2;
+    EXPECT_EQ(pane.pixel(w.m_PlotRect.left + 3, mid), Px(RGB(0, 200, 0)));
+}
+
+TEST_F(PileWaveRender, TimeZoomShowsHalfTheSamplesAndMovesTheMarkers) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_TimeZoom = 2.0f;
+    w.m_Head = 100;
+    w.m_End = 400;
+    w.m_Defects.push_back(PileDefect{700, 2, 0, 1});
+    w.m_DefectX[0] = -7;
+    const QImage pane = RenderPane(w, 1500, 250);
+    const int boxW = w.m_PlotBox.Width();
+    const int y = w.m_PlotRect.top + 5;
+    EXPECT_EQ(pane.pixel(w.m_PlotRect.left + int(float(boxW * 100 / 1023) * 2.0f), y), Px(kHead));
+    EXPECT_EQ(pane.pixel(w.m_PlotRect.left + int(float(boxW * 400 / 1023) * 2.0f), y), Px(kToe));
+    // Sample 511 is the last one drawn, at the plot's right end.
+    const float step = float(w.m_PlotRect.Width()) / 511.0f;
+    EXPECT_EQ(pane.pixel(w.m_PlotRect.left + int(300 * step), CurveY(w, 0.5f, 1.0f)), Px(kV1));
+    // The defect beyond the visible samples is neither drawn nor its x updated.
+    EXPECT_EQ(w.m_DefectX[0], -7);
+}
+
+TEST_F(PileWaveRender, FixedScaleAndAmplitudeFactor) {
+    CPileWave w;
+    Fill(w, 1024, 5.0f, 0.0f);
+    w.m_CurveMode = 0;
+    w.m_FixedScale = 5.0f;
+    w.m_AmpFactor = 0.5f;
+    const QImage pane = RenderPane(w, 1500, 250);
+    const int mid = (w.m_PlotRect.top + w.m_PlotRect.bottom) / 2;
+    const int quarter = w.m_PlotRect.Height() / 4;
+    EXPECT_EQ(pane.pixel(SampleX(w, 500), mid - quarter), Px(kV1));
+}
+
+TEST_F(PileWaveRender, AnalysisDisplayDrawsNoHeadOrToeLine) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_bOverview = 0;
+    w.m_bNoAnalysis = 0;
+    w.m_Head = 100;
+    w.m_End = 800;
+    w.m_T1 = 90;
+    w.m_T2 = 100;
+    QImage pane = CDC::CreateCompatibleBitmap(1500, 250);
+    CDC dc(&pane);
+    w.LayoutWave(0, 0, 1500, 250);
+    w.RenderWave(dc, 0);
+    const int headX = w.m_PlotRect.left + w.m_PlotBox.Width() * 800 / 1023;
+    EXPECT_NE(w.m_WaveBitmap.pixel(headX, w.m_PlotRect.top + 5), Px(kToe));
+}
+
+TEST_F(PileWaveRender, SelectedRecordBoxAndCursorLine) {
+    for (int selected : {0, 1}) {
+        CPileWave w;
+        Fill(w, 1024, 0.5f, -0.25f, 600);
+        w.m_RecordNo = 2;
+        w.m_bSelected = std::uint8_t(selected);
+        w.m_CursorX = 500;
+        w.m_CursorY = 50;
+        const QImage pane = RenderPane(w, 1500, 250);
+        const CRect& box = w.m_RecordBox;
+        EXPECT_EQ(pane.pixel(box.left + 2, box.top + 2), Px(selected ? RGB(0xF4, 0x64, 0x64) : kWhite));
+        EXPECT_EQ(pane.pixel(box.left, box.top + 5), Px(RGB(0, 0, 0)));  // its frame
+        // The cursor line runs over the plot height with the context's pen (black).
+        EXPECT_EQ(pane.pixel(500, w.m_PlotRect.top + 3), Px(RGB(0, 0, 0)));
+        EXPECT_EQ(pane.pixel(500, w.m_PlotRect.bottom - 2), Px(RGB(0, 0, 0)));
+    }
+}
+
+TEST_F(PileWaveRender, LobeFillColoursThePositiveLobe) {
+    CPileWave w;
+    std::vector<float> v1(1024), v2(1024, 0.0f);
+    for (int i = 0; i < 1024; ++i) v1[size_t(i)] = std::sin(float(i) * 6.2831853f / 256.0f);
+    w.SetCurves(1024, v1.data(), v2.data());
+    w.m_CurveMode = 0;
+    w.SetFillMode(1);
+    w.m_RecordNo = 2;
+    const QImage pane = RenderPane(w, 1500, 250);
+    const int mid = (w.m_PlotRect.top + w.m_PlotRect.bottom) / 2;
+    // Inside the first positive lobe (sample 64 is its crest), and below the negative one.
+    EXPECT_EQ(pane.pixel(SampleX(w, 64), mid - 10), Px(0xB46E42));
+    EXPECT_EQ(pane.pixel(SampleX(w, 192), mid + 10), Px(kWhite));
+}
+
+TEST_F(PileWaveRender, RecordsWithoutAScaleStillRender) {
+    // Each would divide by zero: no samples shown, an all-zero record, dt 0, speed 0,
+    // a broken time zoom, a single sample. The drawing leaves the element out.
+    struct Case { const char* what; int n; float value; float dt; int speed; float zoom; };
+    const Case cases[] = {
+        {"all zero", 1024, 0.0f, 10.0f, 4000, 1.0f},
+        {"dt 0", 1024, 0.5f, 0.0f, 4000, 1.0f},
+        {"speed 0", 1024, 0.5f, 10.0f, 0, 1.0f},
+        {"zoom 0", 1024, 0.5f, 10.0f, 4000, 0.0f},
+        {"zoom NaN", 1024, 0.5f, 10.0f, 4000, std::numeric_limits<float>::quiet_NaN()},
+        {"zoom below 1", 64, 0.5f, 10.0f, 4000, 0.25f},
+        {"one sample", 1, 0.5f, 10.0f, 4000, 1.0f},
+        {"no samples", 0, 0.5f, 10.0f, 4000, 1.0f},
+    };
+    for (const Case& c : cases) {
+        for (int axis : {1, 2}) {
+            CPileWave w;
+            Fill(w, c.n, c.value, c.value);
+            w.m_Dt = c.dt;
+            w.m_C = w.m_C1 = c.speed;
+            w.m_TimeZoom = c.zoom;
+            w.m_AxisMode = axis;
+            w.m_Defects.push_back(PileDefect{3, 2, 0, 1});
+            w.m_Gain = 3;
+            w.m_End = 10;
+            const QImage pane = RenderPane(w, 600, 200);
+            EXPECT_FALSE(pane.isNull()) << c.what;
+        }
+    }
+}
+
+TEST_F(PileWaveRender, EmptyPaneRendersNothing) {
+    CPileWave w;
+    Fill(w, 16, 0.5f, 0.5f);
+    QImage pane = CDC::CreateCompatibleBitmap(10, 10);
+    CDC dc(&pane);
+    w.LayoutWave(0, 0, 0, 0);
+    EXPECT_EQ(w.RenderWave(dc, 0), 0);
+    EXPECT_EQ(w.PaintWave(dc), 1);
+}
