@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/DialogTranslation.h"
+#include "model/PileData.h"
 #include "platform/UiLanguage.h"
 #include "res/resource.h"
 
@@ -43,19 +44,20 @@ BOOL CAverageDlg::OnInitDialog() {
     m_strTitle = UiLanguage::IsEnglish() ? QStringLiteral("Choose The Source of AvgWave")
                                          : QStringLiteral("请选择平均波形的来源");
     for (int i = 0; i < kBoxes; ++i)
-        if (QWidget* box = GetDlgItem(IDC_AVG_WAVE1 + i)) box->setEnabled(i < m_nRecordCount);
+        if (QWidget* box = GetDlgItem(IDC_AVG_WAVE1 + i)) box->setEnabled(m_pPileData && i < m_pPileData->RecordCount());
     return 1;
 }
 
 bool CAverageDlg::DoDataExchange(bool save) {
-    if (!m_pSelected) return true;
+    if (!m_pPileData) return true;
+    auto& selected = m_pPileData->m_Selected;
     for (int i = 0; i < kBoxes; ++i) {
         auto* box = qobject_cast<QCheckBox*>(GetDlgItem(IDC_AVG_WAVE1 + i));
         if (!box) continue;
         if (save)
-            m_pSelected[i] = box->isChecked() ? 1 : 0;
+            selected[size_t(i)] = box->isChecked() ? 1 : 0;
         else
-            box->setChecked(m_pSelected[i] == 1);
+            box->setChecked(selected[size_t(i)] == 1);
     }
     return true;
 }

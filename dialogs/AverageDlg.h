@@ -10,10 +10,9 @@ class CAverageDlg : public CColDialog {
 public:
     explicit CAverageDlg(QWidget* parent = nullptr);
 
-    // The flags edited (15 ints, 1 = the record goes into the average) and the number
-    // of records in the file header; records beyond it cannot be chosen.
-    int* m_pSelected = nullptr;
-    int m_nRecordCount = 0;
+    // The pile data whose average-selection flags (m_Selected) the dialog edits; the
+    // records beyond the file header's record count cannot be chosen.
+    CPileData* m_pPileData = nullptr;
 
 protected:
     BOOL OnInitDialog() override;

@@ -5,6 +5,7 @@
 #include "dialogs/DefectDlg.h"
 #include "dialogs/ReFineIndexDlg.h"
 #include "dialogs/ResId.h"
+#include "model/PileData.h"
 #include "platform/UiLanguage.h"
 #include "res/resource.h"
 #include "support/ScriptedMessageService.h"
@@ -169,11 +170,13 @@ TEST(DefectDialog, OpensAboveLeftOrBelowRightOfTheCursor) {
 
 TEST(AverageDialog, EnablesTheFileRecordsAndWritesOnOkOnly) {
     UiLanguage::SetEnglish(false);
-    int selected[15] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    CPileData pile;
+    pile.m_Header.SetRecordCount(6);
+    auto& selected = pile.m_Selected;
+    selected = {1, 0, 1};
     {
         CAverageDlg dlg;
-        dlg.m_pSelected = selected;
-        dlg.m_nRecordCount = 6;
+        dlg.m_pPileData = &pile;
         Open(dlg);
         EXPECT_EQ(dlg.m_strTitle, "请选择平均波形的来源");
         for (int i = 0; i < 15; ++i) EXPECT_EQ(FindResId(&dlg, IDC_AVG_WAVE1 + i)->isEnabled(), i < 6) << i;
@@ -189,8 +192,8 @@ TEST(AverageDialog, EnablesTheFileRecordsAndWritesOnOkOnly) {
     {
         UiLanguage::SetEnglish(true);
         CAverageDlg dlg;
-        dlg.m_pSelected = selected;
-        dlg.m_nRecordCount = 20;
+        pile.m_Header.SetRecordCount(20);
+        dlg.m_pPileData = &pile;
         Open(dlg);
         EXPECT_EQ(dlg.m_strTitle, "Choose The Source of AvgWave");
         for (int i = 0; i < 15; ++i) EXPECT_TRUE(FindResId(&dlg, IDC_AVG_WAVE1 + i)->isEnabled());
