@@ -279,3 +279,77 @@ TEST_F(PileWaveRender, EmptyPaneRendersNothing) {
     EXPECT_EQ(w.RenderWave(dc, 0), 0);
     EXPECT_EQ(w.PaintWave(dc), 1);
 }
+
+namespace {
+
+class ClickModeHost : public CPileWave::Host {
+public:
+    explicit ClickModeHost(bool on) : m_on(on) { CPileWave::SetHost(this); }
+    ~ClickModeHost() override { CPileWave::SetHost(nullptr); }
+    bool PositionClickMode() const override { return m_on; }
+    bool AnalysisViewActive() const override { return false; }
+    bool LengthDrives() const override { return false; }
+
+private:
+    bool m_on;
+};
+
+int CountInRow(const QImage& img, int y, int x0, int x1, unsigned colour) {
+    int count = 0;
+    for (int x = x0; x < x1; ++x) count += img.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PileWaveRender, PivotLineOnlyWhileSetAndInThePositionMode) {
+    const unsigned red = Px(RGB(255, 0, 0));
+    struct Case { bool clickMode; int pivot; bool drawn; };
+    const Case cases[] = {{true, 1000000, false}, {true, 500, true}, {false, 500, false}};
+    for (const Case& c : cases) {
+        ClickModeHost host(c.clickMode);
+        CPileWave w;
+        Fill(w, 1024, 0.5f, -0.25f, 600);
+        w.m_RecordNo = 2;
+        w.m_Pivot = c.pivot;
+        const QImage pane = RenderPane(w, 1500, 250);
+        const int y = w.m_PlotRect.top + 4;
+        const int x = w.m_PlotBox.left + w.m_PlotBox.Width() * 500 / 1023;
+        EXPECT_EQ(pane.pixel(x, y) == red, c.drawn) << c.clickMode << " " << c.pivot;
+        EXPECT_EQ(CountInRow(pane, y, 0, pane.width(), red), c.drawn ? 2 : 0);  // 2 pixels wide
+    }
+}
+
+TEST_F(PileWaveRender, AnalysisDisplayDrawsTheFourMarkerLinesSolid) {
+    CurveFormatTable[CurveV1].LineStyle = 1;  // dashed curve, solid marker lines
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_bOverview = 0;
+    w.m_bNoAnalysis = 0;
+    w.m_CurveMode = 2;
+    w.m_T1 = 90;
+    w.m_T2 = w.m_Head = w.m_HeadCopy = 100;
+    w.m_End = 700;
+    w.m_Spacing = 0.5f;
+    w.m_H2 = 1.0f;
+    w.m_RecordNo = 2;
+    const QImage pane = RenderPane(w, 1500, 250);
+    // The measurement put the lines at the markers' x and derived the second end.
+    EXPECT_EQ(w.m_SecondEnd, 710);
+    const int xs[4] = {int(w.m_LineXT1), int(w.m_LineXT2), int(w.m_MarkX[2]), int(w.m_MarkX[3])};
+    const COLORREF colours[4] = {kV1, kV2, kV2, kV1};
+    EXPECT_EQ(xs[0], w.m_PlotBox.left + w.m_PlotBox.Width() * 90 / 1023);
+    for (int i = 0; i < 4; ++i) {
+        for (int y = w.m_PlotBox.top + 2; y < w.m_PlotBox.bottom - 2; y += 3) {
+            const unsigned p = pane.pixel(xs[i], y);
+            if (i == 1 && p == Px(kV1)) continue;  // t1 and t2 are one sample apart
+            ASSERT_EQ(p, Px(colours[i])) << "line " << i << " y " << y;
+        }
+    }
+    // The read-out panel beside the plot shows its lines.
+    const CRect& r = w.m_Readout1.m_Rect;
+    int dark = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) dark += qGray(pane.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 50);
+}
