@@ -100,8 +100,8 @@ void CPileWave::AutoPlaceHeadAndEnd() {
     }
     if (m_End >= n) m_End = n - 1;
     if (m_SecondEnd >= n) m_SecondEnd = n - 1;
-    // A length shorter than the sensor depth puts the toe before the first sample.
-    if (m_End < 0) m_End = 0;
+    // A length shorter than the sensor depth puts the toe before the head.
+    ClampEndIntoPile();
     if (m_SecondEnd < 0) m_SecondEnd = 0;
 }
 

@@ -159,9 +159,10 @@ float CPileWave::DualMarkerX(int sample) const {
 }
 
 bool CPileWave::MeasureDualVelocity() {
-    if (m_bOverview || m_bNoAnalysis) return false;
+    if (m_bOverview || m_bNoAnalysis || m_nSamples <= 0) return false;
     const CRect& box = m_PlotBox;
-    const int m = SaturatingTrunc(float(m_nSamples) / m_TimeZoom);
+    // Visible samples; a time zoom below 1 (never set by the zoom operations) shows them all.
+    const int m = std::clamp(SaturatingTrunc(float(m_nSamples) / m_TimeZoom), 1, m_nSamples);
     const bool cursorInBox = IsPointInRect(box.left, box.top, box.right, box.bottom, m_CursorX, m_CursorY);
     const auto cursorSample = [&] { return SaturatingTrunc(float(SampleIndexFromX(m_CursorX, true)) / m_TimeZoom); };
 
@@ -204,6 +205,7 @@ bool CPileWave::MeasureDualVelocity() {
 
     // 5. The toe and its reflection on V1, inside the visible samples.
     const int k = m_Head - m_T1;
+    const int previousEnd = m_End;
     if (m_MarkerStep == 3 && cursorInBox) {
         int toe = std::max(cursorSample(), m_Head + 1);
         if (std::int64_t(toe) + k >= m) toe = m - k - 1;
@@ -218,6 +220,8 @@ bool CPileWave::MeasureDualVelocity() {
             ClampEndIntoPile();
         }
     }
+
+    if (m_End != previousEnd) UpdateDisplayCurves();  // the gain ends at the toe
 
     // 6. Toe lines, inside the box.
     m_MarkX[2] = std::min(DualMarkerX(m_End), float(box.right - 1));

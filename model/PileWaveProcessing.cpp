@@ -35,13 +35,18 @@ void Relayout(CPileWave& w, int left, int top, int right, int bottom) { w.Layout
 // n / 256 in float32, the largest time zoom.
 float ZoomLimit(int n) { return float(n) * 0.00390625f; }
 
-// The high-pass recursion is stable only for a positive finite pre-warped K, i.e. below
-// half the sampling rate; at or above it the output grows without bound.
+// The pre-warped K = tan(pi fc dt / 1e6) of the high-pass, argument and result float32.
+float HighPassK(int fc, float dt) {
+    const float arg = float(3.14159274 * fc * dt / 1000000.0);
+    return float(std::tan(double(arg)));
+}
+
+// The high-pass recursion is stable only for a positive finite K, i.e. below half the
+// sampling rate; at or above it the output grows without bound.
 bool HighPassIsStable(int fc, float dt) {
     if (fc <= 0) return true;
     if (!(double(fc) * double(dt) < 500000.0)) return false;
-    const float arg = float(3.14159274 * fc * double(dt) / 1000000.0);
-    const float k = float(std::tan(double(arg)));
+    const float k = HighPassK(fc, dt);
     return k > 0.0f && std::isfinite(k);
 }
 
@@ -218,18 +223,19 @@ void CPileWave::RealignPeak(int q, int p, float* x, int n) {
     }
 }
 
+// The filters are the formulas transcribed with their stated types: the named values (fs, a0,
+// K and the coefficients) are float32 where they are stored, the constants that are given
+// to double precision are doubles, and nothing is rearranged.
 void CPileWave::ButterworthLowPass(const float* x, float* y, int m, float dt, int fc) {
     if (unsigned(fc) > 50000u || m < 2) return;
-    const float fs = 1000000.0f / dt;
     const double p2 = 9.8696034523548;   // pi squared
     const double r2 = 4.4428827171628;   // sqrt(2) pi
     const double q2 = 19.7392069047096;  // 2 pi squared
-    const double f = fc;
-    const double s = fs;
-    const double a0 = p2 * f * f + s * s + r2 * f * s;
-    const float g = float((2 * s * s - q2 * f * f) / a0);
-    const float h = float((p2 * f * f + s * s - r2 * f * s) / a0);
-    const float l = float(p2 * f * f / a0);
+    const float fs = 1000000.0f / dt;
+    const float a0 = float(p2 * fc * fc + fs * fs + r2 * fc * fs);
+    const float g = float((2 * fs * fs - q2 * fc * fc) / a0);
+    const float h = float((p2 * fc * fc + fs * fs - r2 * fc * fs) / a0);
+    const float l = float(p2 * fc * fc / a0);
     y[0] = x[0];
     y[1] = x[1];
     for (int i = 2; i < m; ++i) y[i] = g * y[i - 1] - h * y[i - 2] + l * (x[i] + 2.0f * x[i - 1] + x[i - 2]);
@@ -237,12 +243,11 @@ void CPileWave::ButterworthLowPass(const float* x, float* y, int m, float dt, in
 
 void CPileWave::ButterworthHighPass(const float* x, float* y, int m, float dt, int fc) {
     if (unsigned(fc) > 50000u || m < 2) return;
-    const float arg = float(3.14159274 * fc * double(dt) / 1000000.0);
-    const float k = float(std::tan(double(arg)));
-    const float a0 = float(double(k) * k + 1.41421356 * k + 1.0);
-    const float g = float((2.0 - 2.0 * double(k) * k) / a0);
-    const float f = float((double(k) * k + 1.0 - 1.41421356 * k) / a0);
-    const float b = float(1.0 / a0);
+    const float k = HighPassK(fc, dt);
+    const float a0 = float(k * k + 1.41421356 * k + 1);
+    const float g = float((2 - 2 * k * k) / a0);
+    const float f = float((k * k + 1 - 1.41421356 * k) / a0);
+    const float b = 1.0f / a0;
     y[0] = x[0] * b;
     y[1] = (x[1] - 2.0f * x[0]) * b + g * y[0];
     for (int i = 2; i < m; ++i) y[i] = (x[i] - 2.0f * x[i - 1] + x[i - 2]) * b + g * y[i - 1] - f * y[i - 2];

@@ -89,7 +89,7 @@ TEST(AutoPlaceHeadAndEnd, HeadAtThePeakToeFromLengthAndSpeed) {
         {1, 100, 450, 10.5f, 0.0f, 0.5f, 450, 950, 0, "V2 over all samples"},
         {1, 100, 450, 30.0f, 0.0f, 0.5f, 450, 1023, 0, "toe past the record at n - 1"},
         {2, 40, 60, 10.5f, 0.2f, 0.5f, 60, 560, 40, "dual: head at V2 peak, t1 at V1 peak"},
-        {0, 100, 200, 0.0f, 5.0f, 0.5f, 100, 0, 0, "length above the sensor: toe not before sample 0"},
+        {0, 100, 200, 0.0f, 5.0f, 0.5f, 100, 100, 0, "length above the sensor: toe not before the head"},
     };
     for (const Case& c : cases) {
         CPileWave w;

@@ -332,6 +332,29 @@ TEST(PileWaveUpgoing, ZeroBeforeT1ThenTheDelayedV2) {
     for (int i = 10; i < 20; ++i) EXPECT_EQ(w->m_pVup[std::size_t(i)], w->m_pDisplayV2[std::size_t(i - 10)]) << i;
 }
 
+TEST(PileWaveAutoPlace, ToeStaysBetweenTheHeadAndTheLastSample) {
+    struct Case { int mode; float length; int wantEnd; } cases[] = {
+        {0, 0.2f, 100},    // shorter than the sensor depth: at the head, not before it
+        {1, 0.5f, 100},
+        {0, 500.0f, 1023}, // beyond the record: the last sample
+    };
+    for (const Case& c : cases) {
+        auto w = Record(c.mode);
+        w->m_pV1[100] = w->m_pV2[100] = 3.0f;
+        w->m_Length = c.length;
+        w->AutoPlaceHeadAndEnd();
+        EXPECT_EQ(w->m_Head, 100) << c.mode << " " << c.length;
+        EXPECT_EQ(w->m_End, c.wantEnd) << c.mode << " " << c.length;
+    }
+    // The toe moved with an automatically located head stays inside the record.
+    auto w = Record(0);
+    w->m_pV1[900] = 3.0f;
+    w->m_End = 1000;
+    w->AutoLocateHead(1);
+    EXPECT_EQ(w->m_Head, 900);
+    EXPECT_EQ(w->m_End, 1023);
+}
+
 // ---- Dual-velocity measurement ----
 
 namespace {
@@ -392,6 +415,22 @@ TEST(PileWaveDualVelocity, MarkersFollowTheCursorWithinTheirLimits) {
         EXPECT_EQ(w->m_End, c.wantEnd) << c.step << " " << c.cursorX;
         EXPECT_EQ(w->m_SecondEnd, c.wantSecondEnd) << c.step << " " << c.cursorX;
     }
+}
+
+TEST(PileWaveDualVelocity, DraggedToeMovesTheEndOfTheGain) {
+    auto w = AnalysisRecord();
+    w->m_pV1.assign(1024, 1.0f);
+    w->m_Gain = 2;
+    w->m_GainStart = 50;
+    w->UpdateDisplayCurves();
+    EXPECT_EQ(w->m_pDisplayV1[400], 2.0f);
+    w->m_MarkerStep = 3;
+    w->m_CursorX = 499;
+    w->m_CursorY = 10;
+    ASSERT_TRUE(w->MeasureDualVelocity());
+    EXPECT_EQ(w->m_End, 500);
+    EXPECT_LT(w->m_pDisplayV1[400], 2.0f);
+    EXPECT_EQ(w->m_pDisplayV1[500], 2.0f);
 }
 
 TEST(PileWaveDualVelocity, NoTravelTimeKeepsTheSpeeds) {
