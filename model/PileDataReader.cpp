@@ -7,6 +7,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/FileException.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -52,8 +53,12 @@ void CPileData::ThrowInvalid() const { CFileException::Throw(CFileException::inv
 bool CPileData::LoadFile(const CString& path) {
     try {
         return ReadFile(path);
-    } catch (...) {
+    } catch (CFileException& e) {
         // Nothing half-loaded survives a failure.
+        FreeRecords();
+        if (e.m_strFileName.isEmpty()) e.m_strFileName = path;
+        throw;
+    } catch (...) {
         FreeRecords();
         throw;
     }
@@ -64,7 +69,18 @@ bool CPileData::ReadFile(const CString& path) {
     if (info.exists() && info.isFile() && info.size() == 0) CFileException::Throw(CFileException::none, -1, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) CFileException::Throw(CFileException::fileNotFound, -1, path);
-    BinaryReader in(&file);
+    // A data file is read whole and parsed from memory: the many checks against the file's
+    // size then cost no system call each. A file too large for any pile is read in place.
+    constexpr qint64 kInMemoryLimit = 64 * 1024 * 1024;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QIODevice* device = &file;
+    if (file.size() <= kInMemoryLimit) {
+        bytes = file.readAll();
+        buffer.open(QIODevice::ReadOnly);
+        device = &buffer;
+    }
+    BinaryReader in(device);
 
     const QByteArray magic = in.readBytes(10);
     const std::int32_t version = in.readInt32();
@@ -95,7 +111,6 @@ bool CPileData::ReadFile(const CString& path) {
     for (int i = 0; i < 3; ++i) m_Selected[size_t(i)] = 1;
 
     if (version == 1 || version == 2000) {
-        file.close();
         BuildRecordsFromRawSamples(path);
         return true;
     }
@@ -124,7 +139,6 @@ bool CPileData::ReadFile(const CString& path) {
     }
     const int selected = m_CurrentRecord == -1 ? 0 : m_CurrentRecord;
     if (CPileWave* r = Record(selected)) r->m_bSelected = 1;
-    file.close();
     ApplyModesToRecords();
     return true;
 }
