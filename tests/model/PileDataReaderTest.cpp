@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <cmath>
 #include <cstring>
@@ -436,8 +437,11 @@ TEST(LoadFileFailures, EmptyAndMissingFiles) {
 }
 
 TEST(LoadFileFailures, CutAndFlippedBytesLoadOrRaiseAFileError) {
-    TempDir dir;
-    const QString path = dir.file("fuzz.KDQ");
+    // Thousands of small files: in memory where the system offers a memory file system.
+    const bool shm = QFileInfo("/dev/shm").isDir() && QFileInfo("/dev/shm").isWritable();
+    QTemporaryDir shmDir("/dev/shm/zyn-fuzz-XXXXXX");
+    TempDir diskDir;
+    const QString path = (shm && shmDir.isValid() ? shmDir.path() : diskDir.path()) + "/fuzz.KDQ";
     for (int version : kAllVersions) {
         SCOPED_TRACE(version);
         FileSpec spec = MakeFileSpec(version, 2, 16, 1);
