@@ -7,6 +7,7 @@
 #include "platform/NumericCast.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -198,9 +199,14 @@ void PileSketch::DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& o, co
     if (!(std::fabs(denominator) > 1e-12) || !std::isfinite(denominator)) return;
     const double s = (area.top + k2 - o.G) / denominator;
     const double c = o.G - s * A;
-    auto y = [&](int x) { return SaturatingTrunc(s * std::exp(5.0 * x / H) + c); };
+    // One segment per pixel column from the gain start to the toe, as one polyline.
     const int start = std::max(SaturatingTrunc(x0), area.left - 1);
-    for (int x = start; x < o.H; ++x) Line(dc, x, y(x), x + 1, y(x + 1));
+    if (start < o.H) {
+        std::vector<CPoint> pts;
+        pts.reserve(size_t(o.H - start) + 1);
+        for (int x = start; x <= o.H; ++x) pts.emplace_back(x, SaturatingTrunc(s * std::exp(5.0 * x / H) + c));
+        dc.Polyline(pts.data(), int(pts.size()));
+    }
     const int tick = SaturatingTrunc(x0);
     Line(dc, tick, o.G - k3, tick, o.G);
     Line(dc, o.H, area.top + k2, o.H, o.G);
