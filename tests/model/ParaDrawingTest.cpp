@@ -70,3 +70,18 @@ TEST(ParaDrawing, PitchAndShrinkingFont) {
         EXPECT_EQ(qGray(panel.m_Bitmap.pixel(120 / 10 + 1, rows[0])), 0);
     }
 }
+
+TEST(ParaDrawing, PrinterContextDrawsAtThePanelsPlace) {
+    FixedLines panel(2);
+    panel.m_Rect = CRect(200, 100, 320, 300);
+    panel.m_bGrey = 1;
+    QImage page = CDC::CreateCompatibleBitmap(400, 400);
+    {
+        CDC printer(&page, 96, 96, true);
+        panel.DrawLines(printer);
+    }
+    EXPECT_EQ(page.pixel(201, 101), ToRgb32(RGB(0xDE, 0xDE, 0xDE)));
+    EXPECT_EQ(page.pixel(199, 101), ToRgb32(RGB(255, 255, 255)));
+    const int pitch = int(FirstLineHeight() * 1.4);
+    EXPECT_EQ(qGray(page.pixel(318, 100 + pitch)), 0);  // the first underline
+}

@@ -183,3 +183,24 @@ TEST_F(PileSketchRender, NoScaleForASingleVisibleSample) {
     const QImage img = Render(w);
     EXPECT_FALSE(AnyDarkIn(img, 0, 0, img.width(), img.height()));
 }
+
+TEST_F(PileSketchRender, ReportsDrawTheSketchInPlaceOnTheirContext) {
+    CPileWave w;
+    Prepare(w, 1, 0);
+    w.m_RecordNo = 3;  // grey on screen, but a printer page keeps its own background
+    w.m_Sketch.m_Rect = CRect(100, 50, 500, 100);
+    QImage page = CDC::CreateCompatibleBitmap(600, 150);
+    {
+        CDC printer(&page, 96, 96, true);
+        PileSketch::DrawPileSchematic(printer, w.m_Sketch, " L/D=15");
+    }
+    const int X = 100 + int(400.0f * 100.0f / 1023.0f);
+    const int H = 100 + int(400.0f * 700.0f / 1023.0f);
+    const int G = 50 + 50 / 4, F = 100 - 2;
+    EXPECT_EQ(page.pixel((X + H) / 2, G), Px(kSketch));
+    EXPECT_EQ(page.pixel((X + H) / 2, F), Px(kSketch));
+    EXPECT_EQ(page.pixel(H, (G + F) / 2), Px(kSketch));
+    EXPECT_EQ(page.pixel(102, 52), Px(kWhite));  // no background fill on a printer
+    // The gain text with the report's label right of the toe.
+    EXPECT_TRUE(AnyDarkIn(page, H + 10, 50, 600, 100));
+}

@@ -237,6 +237,15 @@ TEST_F(PileWaveRender, LobeFillColoursThePositiveLobe) {
     // Inside the first positive lobe (sample 64 is its crest), and below the negative one.
     EXPECT_EQ(pane.pixel(SampleX(w, 64), mid - 10), Px(0xB46E42));
     EXPECT_EQ(pane.pixel(SampleX(w, 192), mid + 10), Px(kWhite));
+
+    // A print rendering fills black, and the negative lobes with bit 1.
+    w.SetFillMode(2);
+    QImage printed = CDC::CreateCompatibleBitmap(1500, 250);
+    CDC dc(&printed);
+    w.RenderWave(dc, 1);
+    EXPECT_EQ(w.m_FillColour, 0u);
+    EXPECT_EQ(w.m_WaveBitmap.pixel(SampleX(w, 192), mid + 10), Px(RGB(0, 0, 0)));
+    EXPECT_EQ(w.m_WaveBitmap.pixel(SampleX(w, 64), mid - 10), Px(kWhite));
 }
 
 TEST_F(PileWaveRender, RecordsWithoutAScaleStillRender) {
