@@ -31,6 +31,39 @@ public:
     bool LoadFile(const CString& path);
 
     // ---- Writing (PileDataWriter.cpp) ----
+    // Every file is replaced only after its new content was written completely.
+    // Rewrites the analysis of the file at m_Path: version 1 becomes 1405, 2000 and 2002
+    // become 2001, 1305 and 1505 are written again in the 1505 layout; the old tail is
+    // dropped. m_Version and m_Kind stay. Raises CFileException: fileNotFound when the file
+    // cannot be opened, genericException when no records are loaded or the version is not
+    // one of the eight, invalidFile when its offsets lie outside the file, diskFull when the
+    // new file cannot be written (the old one is then intact).
+    void UpdateAnalysisInPlace();
+    // A complete file at path (1505, or 2002 for ZYNPFDQ piles) stamped with m_TestDate;
+    // FALSE when it could not be written or stamped (a file already there is then intact).
+    BOOL SaveAs(const CString& path);
+    // Writes the file back from the data as loaded (kinds 0 and 2; kind 1 through
+    // UpgradeFile; kind 3 as it is) and reads it again. CFileException (cause none) when
+    // the file cannot be written.
+    void RevertFile();
+    // A saved-analysis file reset to the state stored in it, written again as 1505.
+    void UpgradeFile();
+    // The analysis section at the writer's position; refreshes m_FirstRecordOffset and
+    // m_RecordBlockSize.
+    void WriteAnalysisSection(BinaryWriter& out);
+    // m_AxisMode, m_HeadLocateMode, m_TimeDiffMode.
+    void WriteAnalysisTrailer(BinaryWriter& out);
+    // The ZYNPFDQ layout: 2002 with the analysis, 2000 without; false (writer failed) when
+    // the raw samples do not hold the header's records.
+    bool WriteFvvFile(BinaryWriter& out, bool withAnalysis);
+
+private:
+    void WriteInfoTrailer(BinaryWriter& out);
+    bool WriteSavedAnalysisFile(BinaryWriter& out);
+    bool WriteVersion1File(BinaryWriter& out);
+    bool StampTestDate(const CString& path) const;
+
+public:
 
     // ---- Records (PileData.cpp) ----
     // Frees the raw samples and every record, clears m_Info and sets m_Kind to 0.

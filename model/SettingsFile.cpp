@@ -1,0 +1,111 @@
+// The settings file "ZYN_KAP(DQ).xml" of the document: read when the document is made,
+// written when it is destroyed.
+#include "model/ZYN_KAPDoc.h"
+
+#include "model/XmlHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <tinyxml2.h>
+
+namespace {
+
+constexpr int kInstrumentModels = 6;  // InstrumentModelNames
+constexpr int kTestStandards = 4;     // TestStandardNames
+
+// A settings file edited by hand can hold any index; a table lookup must stay inside.
+void KeepIndexInTable(std::int32_t& index, int size) {
+    if (index < 0 || index >= size) index = 0;
+}
+
+}  // namespace
+
+void CZYN_KAPDoc::LoadSettings() {
+    if (m_SettingsPath.isEmpty() || !QFileInfo::exists(m_SettingsPath)) return;
+    QFile file(m_SettingsPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(bytes.constData(), std::size_t(bytes.size())) != tinyxml2::XML_SUCCESS) return;
+    tinyxml2::XMLElement* root = doc.FirstChildElement();
+    if (!root) return;
+
+    m_PrintInfos.LoadFromXml(root);
+
+    if (const tinyxml2::XMLElement* display = XmlFindChild(QStringLiteral("DisplaySettings"), root)) {
+        XmlGetChildBool(&ReportMode, display, QStringLiteral("ReportMode"));
+        XmlGetChildInt(&ShowStyle, display, QStringLiteral("ShowStyle"));
+        XmlGetChildInt(&RefineIndex, display, QStringLiteral("RefineIndex"));
+        XmlGetChildInt(&PhaseRefineIndex, display, QStringLiteral("PhaseRefineIndex"));
+        XmlGetChildInt(&GapIndex, display, QStringLiteral("GapIndex"));
+        XmlGetChildInt(&FillWave, display, QStringLiteral("FillWave"));
+        ReadFloatElement(&ZoomRateDefine1, display, QStringLiteral("ZoomRateDefine1"), 0.0f);
+        ReadFloatElement(&ZoomRateDefine2, display, QStringLiteral("ZoomRateDefine2"), 0.0f);
+        ReadFloatElement(&MoveScale1, display, QStringLiteral("MoveScale1"), 0.0f);
+        ReadFloatElement(&MoveScale2, display, QStringLiteral("MoveScale2"), 0.0f);
+        ReadFloatElement(&MovePoint1, display, QStringLiteral("MovePoint1"), 0.0f);
+        ReadFloatElement(&MovePoint2, display, QStringLiteral("MovePoint2"), 0.0f);
+    }
+
+    if (const tinyxml2::XMLElement* last = XmlFindChild(QStringLiteral("UserLastParameters"), root)) {
+        CString lastProjectPath;  // written for the record; the project comes from LastFileProject
+        XmlGetChildText(QStringLiteral("LastProPath"), last, lastProjectPath);
+        XmlGetChildText(QStringLiteral("LastFileName"), last, m_PileData.m_Path);
+        XmlGetChildInt(&WaveWidth, last, QStringLiteral("WaveWidth"));
+        XmlGetChildInt(&FontRate, last, QStringLiteral("FontRate"));
+        XmlGetChildInt(&YiqiXinghao, last, QStringLiteral("YiqiXinghao"));
+        XmlGetChildInt(&JianceYiju, last, QStringLiteral("JianceYiju"));
+        KeepIndexInTable(YiqiXinghao, kInstrumentModels);
+        KeepIndexInTable(JianceYiju, kTestStandards);
+    }
+
+    m_Project.ReadXml(root);
+}
+
+bool CZYN_KAPDoc::SaveSettings() const {
+    if (m_SettingsPath.isEmpty()) return false;
+    tinyxml2::XMLDocument doc;
+    doc.InsertFirstChild(doc.NewDeclaration());
+    tinyxml2::XMLElement* root = doc.NewElement("Settings");
+    doc.InsertEndChild(root);
+
+    m_PrintInfos.SaveToXml(&doc, root);
+
+    tinyxml2::XMLElement* display = doc.NewElement("DisplaySettings");
+    root->InsertEndChild(display);
+    XmlAddBoolChild(&doc, display, QStringLiteral("ReportMode"), &ReportMode);
+    XmlAddIntChild(&doc, display, QStringLiteral("ShowStyle"), &ShowStyle);
+    XmlAddIntChild(&doc, display, QStringLiteral("RefineIndex"), &RefineIndex);
+    XmlAddIntChild(&doc, display, QStringLiteral("PhaseRefineIndex"), &PhaseRefineIndex);
+    XmlAddIntChild(&doc, display, QStringLiteral("GapIndex"), &GapIndex);
+    XmlAddIntChild(&doc, display, QStringLiteral("FillWave"), &FillWave);
+    WriteFloatElement(&doc, display, QStringLiteral("ZoomRateDefine1"), &ZoomRateDefine1);
+    WriteFloatElement(&doc, display, QStringLiteral("ZoomRateDefine2"), &ZoomRateDefine2);
+    WriteFloatElement(&doc, display, QStringLiteral("MoveScale1"), &MoveScale1);
+    WriteFloatElement(&doc, display, QStringLiteral("MoveScale2"), &MoveScale2);
+    WriteFloatElement(&doc, display, QStringLiteral("MovePoint1"), &MovePoint1);
+    WriteFloatElement(&doc, display, QStringLiteral("MovePoint2"), &MovePoint2);
+
+    tinyxml2::XMLElement* last = doc.NewElement("UserLastParameters");
+    root->InsertEndChild(last);
+    XmlAddTextChild(&doc, QStringLiteral("LastProPath"), last, m_Project.GetProjectPath());
+    XmlAddTextChild(&doc, QStringLiteral("LastFileName"), last, m_PileData.m_Path);
+    XmlAddIntChild(&doc, last, QStringLiteral("WaveWidth"), &WaveWidth);
+    XmlAddIntChild(&doc, last, QStringLiteral("FontRate"), &FontRate);
+    XmlAddIntChild(&doc, last, QStringLiteral("YiqiXinghao"), &YiqiXinghao);
+    XmlAddIntChild(&doc, last, QStringLiteral("JianceYiju"), &JianceYiju);
+
+    m_Project.WriteXml(&doc, root);
+
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    QSaveFile file(m_SettingsPath);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const qint64 size = printer.CStrSize() - 1;  // without the terminating NUL
+    if (file.write(printer.CStr(), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

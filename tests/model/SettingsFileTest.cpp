@@ -1,0 +1,159 @@
+// The settings file "ZYN_KAP(DQ).xml" as the document reads and writes it.
+#include "model/ZYN_KAPDoc.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <tinyxml2.h>
+
+namespace {
+
+std::vector<std::string> ChildNames(const tinyxml2::XMLElement* e) {
+    std::vector<std::string> names;
+    for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) names.push_back(c->Name());
+    return names;
+}
+
+std::vector<std::string> ChildTexts(const tinyxml2::XMLElement* e) {
+    std::vector<std::string> texts;
+    for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        texts.push_back(std::string(c->Name()) + "=" + (c->GetText() ? c->GetText() : ""));
+    return texts;
+}
+
+}  // namespace
+
+TEST(SettingsFile, WrittenAtExitWithEveryElementInOrder) {
+    TempDir dir;
+    const CString path = dir.file("ZYN_KAP(DQ).xml");
+    {
+        CZYN_KAPDoc doc(path);
+        doc.ReportMode = 1;
+        doc.ZoomRateDefine2 = 150.5f;
+        doc.m_PileData.m_Path = QStringLiteral("/data/工程/P1.KDQ");
+        doc.m_Project.m_ProjectPath = "/data/p.KDQP";
+        doc.JianceYiju = 3;
+    }
+    const QByteArray bytes = dir.read("ZYN_KAP(DQ).xml");
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << bytes.left(60).constData();
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(bytes.constData(), std::size_t(bytes.size())), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = xml.RootElement();
+    EXPECT_STREQ(root->Name(), "Settings");
+    EXPECT_EQ(ChildNames(root),
+              (std::vector<std::string>{"PrintInfos", "DisplaySettings", "UserLastParameters", "LastFileProject"}));
+    EXPECT_EQ(ChildTexts(root->FirstChildElement("DisplaySettings")),
+              (std::vector<std::string>{"ReportMode=True", "ShowStyle=1", "RefineIndex=1", "PhaseRefineIndex=1",
+                                        "GapIndex=0", "FillWave=0", "ZoomRateDefine1=300.000000",
+                                        "ZoomRateDefine2=150.500000", "MoveScale1=10.000000", "MoveScale2=10.000000",
+                                        "MovePoint1=10.000000", "MovePoint2=10.000000"}));
+    EXPECT_EQ(ChildTexts(root->FirstChildElement("UserLastParameters")),
+              (std::vector<std::string>{"LastProPath=/data/p.KDQP", "LastFileName=/data/工程/P1.KDQ", "WaveWidth=2",
+                                        "FontRate=0", "YiqiXinghao=0", "JianceYiju=3"}));
+    EXPECT_EQ(ChildNames(root->FirstChildElement("PrintInfos")).size(), 4u);
+}
+
+TEST(SettingsFile, ReadAtStartBackIntoTheMembers) {
+    TempDir dir;
+    const CString path = dir.file("s.xml");
+    {
+        CZYN_KAPDoc doc(path);
+        doc.ReportMode = 1;
+        doc.ShowStyle = 2;
+        doc.RefineIndex = 4;
+        doc.GapIndex = 3;
+        doc.FillWave = 2;
+        doc.MovePoint1 = 2.25f;
+        doc.WaveWidth = 5;
+        doc.FontRate = 1;
+        doc.YiqiXinghao = 2;
+        doc.m_PrintInfos.MarginUp = 33;
+        doc.m_PileData.m_Path = "/x/P.KDQ";
+        doc.m_Project.ProjectName = "Bridge";
+        doc.m_StretchRatio = 9.0f;
+        doc.m_AnalysedCount = 4;
+    }
+    CZYN_KAPDoc doc(path);
+    EXPECT_EQ(doc.ReportMode, 1);
+    EXPECT_EQ(doc.ShowStyle, 2);
+    EXPECT_EQ(doc.RefineIndex, 4);
+    EXPECT_EQ(doc.GapIndex, 3);
+    EXPECT_EQ(doc.FillWave, 2);
+    EXPECT_FLOAT_EQ(doc.MovePoint1, 2.25f);
+    EXPECT_EQ(doc.WaveWidth, 5);
+    EXPECT_EQ(doc.FontRate, 1);
+    EXPECT_EQ(doc.YiqiXinghao, 2);
+    EXPECT_EQ(doc.m_PrintInfos.MarginUp, 33);
+    EXPECT_EQ(doc.m_Project.ProjectName, "Bridge");
+    EXPECT_FLOAT_EQ(doc.m_StretchRatio, 2.0f);  // not saved
+    EXPECT_EQ(doc.m_AnalysedCount, 0);
+    // The last file's path only: nothing is loaded.
+    EXPECT_EQ(doc.m_PileData.m_Path, "/x/P.KDQ");
+    EXPECT_TRUE(doc.m_PileData.m_Records.empty());
+    EXPECT_EQ(doc.m_bLoaded, 0);
+}
+
+TEST(SettingsFile, MissingEmptyAndDamagedFilesAndElements) {
+    TempDir dir;
+    struct Case { const char* name; const char* xml; bool defaults; };
+    const Case cases[] = {
+        {"none", nullptr, true},
+        {"empty", "", true},
+        {"garbage", "<Settings><DisplaySettings>", true},
+        {"noroot", "<?xml version=\"1.0\"?>", true},
+        {"emptyDisplay", "<Settings><DisplaySettings/></Settings>", false},
+    };
+    for (const Case& c : cases) {
+        const CString path = dir.file(c.name);
+        if (c.xml) {
+            ASSERT_TRUE(dir.write(c.name, c.xml));
+        }
+        CZYN_KAPDoc doc(path);
+        if (c.defaults) {
+            EXPECT_FLOAT_EQ(doc.ZoomRateDefine1, 300.0f) << c.name;
+            EXPECT_EQ(doc.RefineIndex, 1) << c.name;
+            EXPECT_EQ(doc.ShowStyle, 1) << c.name;
+        } else {
+            // A key missing inside an existing element sets its member to zero.
+            EXPECT_FLOAT_EQ(doc.ZoomRateDefine1, 0.0f);
+            EXPECT_EQ(doc.RefineIndex, 0);
+            EXPECT_EQ(doc.ShowStyle, 0);
+            EXPECT_EQ(doc.ReportMode, 0);
+            EXPECT_EQ(doc.WaveWidth, 2);  // UserLastParameters missing: kept
+        }
+        EXPECT_EQ(doc.m_PrintInfos.Row, 5) << c.name;
+    }
+    // Indexes into the name tables stay inside them.
+    ASSERT_TRUE(dir.write("index", "<Settings><UserLastParameters><YiqiXinghao>9</YiqiXinghao>"
+                                   "<JianceYiju>-1</JianceYiju></UserLastParameters></Settings>"));
+    CZYN_KAPDoc doc(dir.file("index"));
+    EXPECT_EQ(doc.YiqiXinghao, 0);
+    EXPECT_EQ(doc.JianceYiju, 0);
+}
+
+TEST(SettingsFile, AFailedWriteKeepsThePreviousFile) {
+    TempDir dir;
+    const CString path = dir.file("s.xml");
+    ASSERT_TRUE(dir.write("s.xml", "<Settings/>"));
+    CZYN_KAPDoc doc(path);
+    doc.m_Project.ProjectName = QString(20000, QLatin1Char('x'));
+    {
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(doc.SaveSettings());
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(dir.read("s.xml"), QByteArray("<Settings/>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+    CZYN_KAPDoc elsewhere(dir.file("missing/s.xml"));
+    EXPECT_FALSE(elsewhere.SaveSettings());
+    EXPECT_TRUE(doc.SaveSettings());
+}
