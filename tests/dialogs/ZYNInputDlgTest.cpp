@@ -3,7 +3,9 @@
 #include "res/resource.h"
 #include "support/ScriptedMessageService.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,4 +66,28 @@ TEST(ZYNInputDlg, OutOfRangeEntriesAreRefusedAndThePreviousDiameterComesBack) {
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << text;
         EXPECT_EQ(ZynConversion().Diameter, QString(text).toInt());
     }
+}
+
+TEST(ZYNInputDlg, ThePromptShowsTheDialogForEachFileUntilApplyToAll) {
+    // Answers the dialog as a user would once it is up: a new diameter and "统一".
+    int shown = 0;
+    auto answer = [&shown] {
+        auto* dlg = qobject_cast<CZYNInputDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ++shown;
+        dlg->DiameterEdit()->setText("555");
+        dlg->ApplyToAllCheck()->setChecked(true);
+        dlg->OnOK();
+    };
+    ZynConversion() = {};
+    ZYNInputDlgPrompt prompt;
+    QTimer::singleShot(0, answer);
+    EXPECT_EQ(prompt.Confirm("/p/A.KDQ", 800), IDOK);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ZynConversion().Diameter, 555);
+    EXPECT_EQ(ZynConversion().ApplyToAll, 1);
+
+    // Closing without OK keeps the dialog's answer from counting.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(prompt.Confirm("/p/B.KDQ", 800), IDCANCEL);
 }
