@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/UiLanguage.h"
+#include "model/AppPaths.h"
 #include "model/StringHelpers.h"
 #include "res/ResourceTables.h"
 #include "res/resource.h"
@@ -169,9 +170,9 @@ CString LanguageProgramFolder() {
     return dir;
 }
 
-CString ConfigIniPath() {
+CString LanguageConfigIniPath() {
     if (!g_lang.configPath.isEmpty()) return g_lang.configPath;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("Config.ini");
+    return ConfigIniPath();
 }
 
 void SetUserDefaultLangId(int langId) { g_lang.userLangId = langId; }
@@ -184,7 +185,7 @@ void ResetLanguageModule() {
 }
 
 int InitUILanguage() {
-    const int stored = GetPrivateProfileInt("Main", "Language", UserDefaultLangId(), ConfigIniPath());
+    const int stored = GetPrivateProfileInt("Main", "Language", UserDefaultLangId(), LanguageConfigIniPath());
     const int language = stored & 0xFFFF;
     int found = 0;
     if (language != 0) {
@@ -202,7 +203,7 @@ int InitUILanguage() {
 }
 
 int BuildLanguageMenu(QMenu* languageMenu) {
-    const int chosen = GetPrivateProfileInt("Main", "Language", 0, ConfigIniPath());
+    const int chosen = GetPrivateProfileInt("Main", "Language", 0, LanguageConfigIniPath());
     bool separated = false;
     for (const QString& file : LanguageFiles()) {
         const int language = FileLanguage(file);
@@ -238,7 +239,7 @@ void SelectLanguage(int item, QMenu* languageMenu) {
         SetEnglishFromLanguage(language);
         MarkRadio(languageMenu, g_lang.markedItem);
     }
-    WritePrivateProfileString("Main", "Language", CString::number(language), ConfigIniPath());
+    WritePrivateProfileString("Main", "Language", CString::number(language), LanguageConfigIniPath());
 }
 
 CString GetLanguageDescription(QMenu* languageMenu, int item) {

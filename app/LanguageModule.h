@@ -15,7 +15,7 @@ class QAction;
 // folder unless set); Config.ini lives in the per-user configuration folder unless set.
 void SetLanguageFolders(const CString& programFolder, const CString& configIniPath);
 CString LanguageProgramFolder();
-CString ConfigIniPath();
+CString LanguageConfigIniPath();
 // The user's default language identifier (from the system locale unless set; tests set it).
 void SetUserDefaultLangId(int langId);
 int UserDefaultLangId();

@@ -1,14 +1,22 @@
+#include "app/ZYN_KAPApp.h"
+#include "dialogs/QtPromptService.h"
 #include "platform/DrawContext.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("ZYN_KAP");
     InstallFontSubstitutions();
-    QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8("ZYN-TOVAK 1.0.40528"));
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
+    QtPromptService prompts;
+    SetPromptService(&prompts);
+    int result = 0;
+    {
+        CZYN_KAPApp app;
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        if (app.InitInstance(arguments)) result = qapp.exec();
+    }
+    SetPromptService(nullptr);
+    return result;
 }

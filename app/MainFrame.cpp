@@ -1,0 +1,256 @@
+#include "app/MainFrame.h"
+
+#include "app/FrameDocument.h"
+#include "app/LanguageModule.h"
+#include "app/ViewBar.h"
+#include "app/ZYN_KAPApp.h"
+#include "dialogs/ResId.h"
+#include "platform/DialogUnits.h"
+#include "platform/FileException.h"
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
+#include "platform/WindowMessages.h"
+#include "res/resource.h"
+#include "views/AverageView.h"
+#include "views/FixedSplitterWnd.h"
+#include "views/FrameViewMode.h"
+#include "views/SingleAnalysisView.h"
+#include "views/SingleWaveView.h"
+#include "views/ZYN_KAPView.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
+
+CMainFrame::~CMainFrame() {
+    if (GetViewHost() == this) SetViewHost(nullptr);
+    delete m_pSingleReport;
+    delete m_pProjectReport;
+}
+
+bool CMainFrame::Create(FrameDocument* document) {
+    m_pDocument = document;
+    // PreCreateWindow: the caption is ours alone (the framework never adds a title).
+    setWindowTitle(m_pApp->m_strTitle);
+    setWindowIcon(windowIcon());
+    SetViewHost(this);
+    return OnCreate();
+}
+
+bool CMainFrame::OnCreate() {
+    if (!OnCreateClient()) return false;
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    RegisterFrameCommands();
+    BuildAccelerators();
+
+    // The panel bar on the left; its width follows the panel's dialog font.
+    m_pPanelBar = new CViewBar(this);
+    if (!m_pPanelBar->Create(nullptr, QString(), AFX_IDW_PANE_FIRST)) return false;
+    addDockWidget(Qt::LeftDockWidgetArea, m_pPanelBar);
+    const int width = DialogUnits::ForFont(m_pPanelBar->HostedView()->font()).X(169) + 20;
+    resizeDocks({m_pPanelBar}, {width}, Qt::Horizontal);
+    if (QAction* panel = CommandAction(ID_VIEW_MAIN_PANEL)) {
+        panel->setCheckable(true);
+        panel->setChecked(true);
+    }
+
+    // The language submenu; a chosen language file translates the menu.
+    if (m_pLanguageMenu) {
+        const bool translate = BuildLanguageMenu(m_pLanguageMenu) != ID_LANGUAGE_DEFAULT;
+        for (QAction* a : m_pLanguageMenu->actions())
+            if (!a->isSeparator()) a->setStatusTip(GetMessageString(ActionId(a)));
+        if (translate) TranslateMenu(menuBar());
+    }
+    setAcceptDrops(true);
+    UpdateCommandUI();
+    return true;
+}
+
+bool CMainFrame::OnCreateClient() {
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+
+    for (int i = 0; i < 2; ++i) {
+        CSDIDocTemplate* t = m_pApp->Template(i);
+        if (!t || !t->m_pViewClass) continue;
+        const bool mainSet = t->m_pViewClass == &CZYN_KAPView::staticMetaObject;
+        const bool analysisSet = t->m_pViewClass == &CSingleAnalysisView::staticMetaObject;
+        if (!mainSet && !analysisSet) continue;
+        auto* splitter = new CFixedSplitterWnd(client);
+        CBaseView* top = mainSet ? static_cast<CBaseView*>(new CAverageView) : new CSingleWaveView;
+        CBaseView* bottom = mainSet ? static_cast<CBaseView*>(new CZYN_KAPView) : new CSingleAnalysisView;
+        splitter->SetPane(0, top);
+        splitter->SetPane(1, bottom);
+        for (CBaseView* v : {top, bottom}) {
+            if (m_pDocument) v->SetDocument(m_pDocument->ModelDocument());
+            v->installEventFilter(this);
+            v->viewport()->installEventFilter(this);
+            v->hide();
+        }
+        splitter->hide();
+        layout->addWidget(splitter);
+        t->m_pTopPane = top;
+        t->m_pBottomPane = bottom;
+        (mainSet ? m_pMainSplitter : m_pAnalysisSplitter) = splitter;
+    }
+    if (!m_pMainSplitter || !m_pAnalysisSplitter) return false;
+
+    // The main set shown, its top pane (the average view) active.
+    m_pActiveView = nullptr;
+    SwitchView(&CSingleAnalysisView::staticMetaObject);
+    m_bTopPaneRequest = true;
+    SwitchView(&CZYN_KAPView::staticMetaObject);
+    FrameViewMode().previous = FrameViewMode().current;
+    FrameViewMode().current = 0;
+    return true;
+}
+
+void CMainFrame::OnRefreshViews(int code) {
+    if (!m_pDocument) return;
+    const int index = std::max(0, m_pDocument->CurrentRecord());
+    CZYN_KAPView* list = GetRecordListView();
+    CAverageView* average = GetAverageView();
+    CSingleWaveView* wave = GetSingleWaveView();
+    CSingleAnalysisView* analysis = GetAnalysisView();
+    auto newLayout = [&](CBaseView* v, bool storeIndex) {
+        if (!v) return;
+        if (storeIndex) v->SetCurrentIndex(index);
+        v->SetLayoutValid(false);
+        v->Invalidate(true);
+    };
+    auto repaint = [&](CBaseView* v) {
+        if (!v) return;
+        v->SetCurrentIndex(index);
+        v->SetLayoutValid(true);
+        v->Invalidate(true);
+    };
+    switch (code) {
+    case RefreshCode::RecordList: newLayout(list, true); break;
+    case RefreshCode::Average: newLayout(average, false); break;
+    case RefreshCode::Analysis: newLayout(analysis, true); break;
+    case RefreshCode::All:
+        newLayout(list, true);
+        newLayout(average, false);
+        newLayout(wave, true);
+        newLayout(analysis, true);
+        break;
+    case RefreshCode::SingleWave: newLayout(wave, true); break;
+    case RefreshCode::AnalysisRepaint: repaint(analysis); break;
+    case RefreshCode::SingleWaveRepaint: repaint(wave); break;
+    case RefreshCode::PanelAndCaption: ReloadPanel(); break;
+    default: break;
+    }
+    OnUpdateCaption();
+}
+
+void CMainFrame::ReloadPanel() {
+    // The main panel reloads its controls from its data once it exists.
+}
+
+void CMainFrame::OnUpdateCaption() {
+    CString caption = m_pApp->m_strTitle;
+    if (m_pDocument && m_pDocument->IsLoaded()) caption += "    " + m_pDocument->GetPathName();
+    setWindowTitle(caption);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    OnRefreshViews(RefreshCode::All);
+    QMainWindow::resizeEvent(event);
+}
+
+void CMainFrame::SetReportWindows(QWidget* singleReport, QWidget* projectReport) {
+    m_pSingleReport = singleReport;
+    m_pProjectReport = projectReport;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_bPrintPreview) {
+        // Closing during the print preview only ends the preview.
+        OnCommand(AFX_ID_PREVIEW_CLOSE);
+        event->ignore();
+        return;
+    }
+    try {
+        if (m_pDocument && m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
+            PromptSaveChanges();
+            m_pDocument->SetModifiedFlag(false);
+        }
+    } catch (const CFileException& e) {
+        ReportFileError(e);
+        if (m_pDocument) m_pDocument->SetModifiedFlag(false);
+    }
+    event->accept();
+}
+
+void CMainFrame::PromptSaveChanges() {
+    if (!m_pDocument) return;
+    const CString name = QFileInfo(m_pDocument->GetPathName()).fileName();
+    const int answer = ShowOwnBox(QString::fromUtf8("是否将改动保存到") + name + "?", QString::fromUtf8("提示"),
+                                  "Save To" + name + "?", "ZYN-TOVAK", true);
+    if (answer != IDOK) return;
+    m_pDocument->ResetRecordsTimeZoom();
+    OnFileSave();
+}
+
+void CMainFrame::OnFileSave() {
+    if (!m_pDocument) return;
+    m_pDocument->SaveAnalysis();
+}
+
+void CMainFrame::ReportFileError(const CFileException& e) {
+    Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), LoadLangString(AFX_IDS_APP_TITLE),
+                              MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CMainFrame::AcceptsDrop(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) return true;
+    return false;
+}
+
+bool CMainFrame::OnDropFiles(const QList<QUrl>& urls) {
+    // A single-document program: the first local file dropped is opened, as File Open.
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) continue;
+        activateWindow();
+        m_pApp->OpenDocumentFile(url.toLocalFile());
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (AcceptsDrop(event->mimeData()->urls())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    if (OnDropFiles(event->mimeData()->urls())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A click or the focus in a pane makes it the active view.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
+        for (QObject* o = watched; o; o = o->parent()) {
+            if (auto* view = qobject_cast<CBaseView*>(o)) {
+                if (view != m_pActiveView && view->isVisible()) SetActiveView(view);
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The main window: toolbar, status bar, the docking bar with the main panel on the
+// left, and two fixed splitter sets sharing the one document (the main set: average
+// view over the record list view; the analysis set: single-record wave view over the
+// analysis view), exactly one shown at a time. It is the hub of the refresh protocol
+// (WM_REFRESH_VIEWS, WM_UPDATE_CAPTION) and of the commands: every menu item, toolbar
+// button and accelerator is a QAction or key carrying its command id; the frame
+// refreshes every view before each command, routes it to the active view, then to its
+// own handlers, and evaluates the update rules when a menu opens and after every
+// command. Commands without a handler are disabled.
+#include "platform/CmdUI.h"
+#include "platform/WinTypes.h"
+#include "views/ViewHost.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CZYN_KAPApp;
+class CFileException;
+class CFixedSplitterWnd;
+class CViewBar;
+class CAverageView;
+class CZYN_KAPView;
+class CSingleWaveView;
+class CSingleAnalysisView;
+class FrameDocument;
+struct CSDIDocTemplate;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QUrl;
+
+class CMainFrame : public QMainWindow, public ViewHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CZYN_KAPApp* app);
+    ~CMainFrame() override;
+
+    // PreCreateWindow, OnCreate and OnCreateClient: bars, menus, splitters and views.
+    // False when a part cannot be created.
+    bool Create(FrameDocument* document);
+    FrameDocument* GetDocument() const { return m_pDocument; }
+
+    // ---- refresh protocol ----
+    // WM_REFRESH_VIEWS: code 1..7 names the views to lay out again or repaint, 10 reloads
+    // the main panel; every code ends with the caption. Nothing without a document.
+    void OnRefreshViews(int code);
+    // WM_UPDATE_CAPTION: the title, and four blanks and the path while a file is loaded.
+    void OnUpdateCaption();
+
+    // ---- ViewHost ----
+    void RefreshViews(int code) override { OnRefreshViews(code); }
+    int AnalysisModeToEnter() const override { return m_nAnalysisModeToEnter; }
+    void SetAnalysisModeToEnter(int mode) override { m_nAnalysisModeToEnter = mode; }
+    bool PositionClickMode() const override { return m_bPositionMode; }
+    bool ZeroRotationClickMode() const override { return m_bZeroRotationMode; }
+    void OnViewAnalysis() override;
+    void OnViewMain() override;
+    CBaseView* ActiveView() const override { return m_pActiveView; }
+
+    // ---- view sets ----
+    void SwitchView(const QMetaObject* viewClass);
+    void SetActiveView(CBaseView* view);
+    void OnViewSingleWave();
+    void OnViewRegularAnalysis();
+    void OnViewSpectrumAnalysis();
+    // 0 when the active view is in the main set, else 2 or 1 by the analysis mode to enter.
+    int GetAnalysisMode() const;
+    // 1 record list, 2 average, 3 single-record wave, 4 analysis view.
+    void RememberActiveViewKind();
+    int ActiveViewKind() const { return m_nActiveViewKind; }
+    bool IsMainSetShown() const;
+    bool TopPaneRequest() const { return m_bTopPaneRequest; }
+    CAverageView* GetAverageView() const;
+    CZYN_KAPView* GetRecordListView() const;
+    CSingleWaveView* GetSingleWaveView() const;
+    CSingleAnalysisView* GetAnalysisView() const;
+    CFixedSplitterWnd* MainSplitter() const { return m_pMainSplitter; }
+    CFixedSplitterWnd* AnalysisSplitter() const { return m_pAnalysisSplitter; }
+
+    // ---- commands ----
+    using Handler = std::function<void()>;
+    using UpdateRule = std::function<void(CCmdUI&)>;
+    // Registers the handler of a command (and its update rule; none: enabled).
+    void AddCommand(int id, Handler handler, UpdateRule rule = {});
+    // The WM_COMMAND road of a menu item, toolbar button or accelerator.
+    void OnCommand(int id);
+    // The state the update rules give a command now.
+    CCmdUI QueryCommand(int id) const;
+    bool IsCommandEnabled(int id) const { return QueryCommand(id).m_bEnabled; }
+    // The action of a command (menu item and toolbar button share it), or null.
+    QAction* CommandAction(int id) const;
+    // Evaluates the update rules of every command action.
+    void UpdateCommandUI();
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    CViewBar* PanelBar() const { return m_pPanelBar; }
+    QMenu* LanguageMenu() const { return m_pLanguageMenu; }
+    // Replaces the toolbar's images by the V1 (0) or V2 (1) set.
+    void ApplyToolbarImages(int curveSelection);
+
+    // ---- language hooks ----
+    void OnLanguageCommand(int item);
+    CString GetMessageString(int id) const;
+    CString OnToolTipText(int id) const;
+
+    // ---- files and the close road ----
+    // Asks whether to save the changed data file; OK saves.
+    void PromptSaveChanges();
+    void OnFileSave();
+    // The file error of a command, in the framework's box.
+    static void ReportFileError(const CFileException& e);
+    // Dropped files: only local files are taken; the first one is opened.
+    static bool AcceptsDrop(const QList<QUrl>& urls);
+    bool OnDropFiles(const QList<QUrl>& urls);
+    // The recent files of the File menu are shown again from the application's list.
+    void RebuildRecentFileMenu();
+
+    // Report windows and print preview (shown by the report pages).
+    void SetReportWindows(QWidget* singleReport, QWidget* projectReport);
+    void SetPrintPreviewActive(bool active) { m_bPrintPreview = active; }
+    bool IsPrintPreviewActive() const { return m_bPrintPreview; }
+    // Report printing from the print preview's "Print" (the analysis view's printing).
+    void SetPreviewPrintHandler(Handler handler) { m_PreviewPrint = std::move(handler); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OnCreate();
+    bool OnCreateClient();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildAccelerators();
+    void RegisterFrameCommands();
+    void FillMenu(QMenu* menu, const struct MenuResItem& popup);
+    QAction* MakeAction(int id, const CString& text);
+    void ApplyCmdUI(QAction* action, const CCmdUI& ui) const;
+    void UpdateMenu(QMenu* menu);
+    bool RouteCommand(int id);
+    CSDIDocTemplate* TemplateOfView(const CBaseView* view) const;
+    CFixedSplitterWnd* SplitterOf(const CSDIDocTemplate* tmpl) const;
+    void SendSizeToView(CBaseView* view);
+    bool ActiveIs(const QMetaObject* cls) const;
+    void ReloadPanel();
+
+    CZYN_KAPApp* m_pApp;
+    CViewBar* m_pPanelBar = nullptr;
+    CFixedSplitterWnd* m_pMainSplitter = nullptr;
+    CFixedSplitterWnd* m_pAnalysisSplitter = nullptr;
+    int m_nAnalysisModeToEnter = 1;
+    QStatusBar* m_pStatusBar = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    FrameDocument* m_pDocument = nullptr;
+    // The wave clipboard of the copy and paste commands.
+    std::vector<float> m_ClipV1, m_ClipV2;
+    int m_nClipCount = 0;
+    bool m_bTopPaneRequest = false;
+    int m_nActiveViewKind = 1;
+    QWidget* m_pSingleReport = nullptr;
+    QWidget* m_pProjectReport = nullptr;
+    bool m_bPositionMode = false;
+    bool m_bZeroRotationMode = false;
+
+    CBaseView* m_pActiveView = nullptr;
+    bool m_bPrintPreview = false;
+    Handler m_PreviewPrint;
+    int m_nToolbarCurve = 1;
+    QMenu* m_pLanguageMenu = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QLabel* m_pIdleLabel = nullptr;
+    std::map<int, QAction*> m_Actions;
+    std::map<int, Handler> m_Handlers;
+    std::map<int, UpdateRule> m_UpdateRules;
+    std::vector<QAction*> m_RecentActions;
+};

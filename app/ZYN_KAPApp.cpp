@@ -1,0 +1,173 @@
+#include "app/ZYN_KAPApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/FrameDocument.h"
+#include "app/LanguageModule.h"
+#include "app/MainFrame.h"
+#include "dialogs/DialogTranslation.h"
+#include "model/AppPaths.h"
+#include "model/StringHelpers.h"
+#include "platform/FileException.h"
+#include "platform/UiLanguage.h"
+#include "platform/WindowMessages.h"
+#include "res/resource.h"
+#include "views/SingleAnalysisView.h"
+#include "views/ZYN_KAPView.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+CZYN_KAPApp* g_app = nullptr;
+const char* const kVersion = "1.0.40528";
+// The product's Chinese name, the first part of the Chinese title.
+const char* const kChineseName = "双速度低应变分析系统";
+}  // namespace
+
+CZYN_KAPApp* AfxGetApp() { return g_app; }
+
+AppFolders DefaultAppFolders() {
+    AppFolders f;
+    GetAppDirectory(f.programFolder);
+    f.tempFolder = QDir::cleanPath(TempDirectory());
+    f.configIni = ConfigIniPath();
+    // The framework's own profile file, named after the program.
+    f.profileIni = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("ZYN_KAP.ini");
+    return f;
+}
+
+CString CZYN_KAPApp::TitleFor(bool english, const CString& version) {
+    return (english ? CString("ZYN-TOVAK ") : QString::fromUtf8(kChineseName) + " ") + version;
+}
+
+CZYN_KAPApp::CZYN_KAPApp(const AppFolders& folders) : m_Folders(folders), m_RecentFileList(ID_FILE_MRU_COUNT) {
+    g_app = this;
+    m_strVersion = kVersion;
+    m_strTitle = TitleFor(false, m_strVersion);
+    CreateTempFolder(m_Folders.tempFolder);
+    m_Templates[0] = {IDR_MAINFRAME, &CZYN_KAPView::staticMetaObject, nullptr, nullptr, nullptr};
+    m_Templates[1] = {IDR_ANALYSIS, &CSingleAnalysisView::staticMetaObject, nullptr, nullptr, nullptr};
+}
+
+CZYN_KAPApp::~CZYN_KAPApp() {
+    // The window and the document go first (the document writes the settings file).
+    m_pMainWnd.reset();
+    m_pDocument.reset();
+    PurgeTempFolder(m_Folders.tempFolder);
+    SetDialogTranslator({});
+    if (g_app == this) g_app = nullptr;
+}
+
+int CZYN_KAPApp::m_bEnglishUI() const { return UiLanguage::IsEnglish() ? 1 : 0; }
+
+bool CZYN_KAPApp::CreateTempFolder(const CString& folder) {
+    if (folder.isEmpty()) return false;
+    const QFileInfo info(folder);
+    if (!info.exists()) return QDir().mkpath(folder);
+    return info.isDir();
+}
+
+void CZYN_KAPApp::PurgeTempFolder(const CString& folder) {
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    QStringList doomed;
+    // The folder's own "." and ".." entries are left out by name.
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir()) continue;
+        const CString name = entry.fileName();
+        const CString tail = name.right(4);
+        if (tail == ".TMP" || tail == ".emf") doomed.append(dir.filePath(name));
+    }
+    for (const QString& path : doomed) QFile::remove(path);
+}
+
+CSDIDocTemplate* CZYN_KAPApp::FindTemplateByClass(const QMetaObject* viewClass) {
+    if (!viewClass) return nullptr;
+    for (CSDIDocTemplate& t : m_Templates) {
+        if (t.m_pBottomPane && t.m_pBottomPane->metaObject()->inherits(viewClass)) return &t;
+        if (t.m_pTopPane && t.m_pTopPane->metaObject()->inherits(viewClass)) return &t;
+    }
+    return nullptr;
+}
+
+bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
+    // The interface language, then the title in it (fixed for the run).
+    SetLanguageFolders(m_Folders.programFolder, m_Folders.configIni);
+    InitUILanguage();
+    SetDialogTranslator([](QWidget* dialog, int sectionId) { LanguageTranslateDialog(dialog, unsigned(sectionId)); });
+    m_strTitle = TitleFor(UiLanguage::IsEnglish(), m_strVersion);
+
+    m_RecentFileList.ReadList(m_Folders.profileIni);
+
+    // The document first (it loads the settings file), then the frame with both view sets.
+    if (m_DocumentFactory) m_pDocument = m_DocumentFactory();
+    m_pMainWnd = std::make_unique<CMainFrame>(this);
+    if (!m_pMainWnd->Create(m_pDocument.get())) {
+        m_pMainWnd.reset();
+        return false;
+    }
+    m_pMainWnd->OnUpdateCaption();
+
+    // The command line: a data-file path opens it; other switches are ignored.
+    CString path;
+    for (const QString& arg : arguments) {
+        if (arg.startsWith('-')) continue;
+        path = arg;
+        break;
+    }
+    if (!path.isEmpty() && m_pDocument && !OpenDocumentFile(path)) return false;
+
+    m_pMainWnd->showMaximized();
+    m_pMainWnd->setAcceptDrops(true);
+    return true;
+}
+
+bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
+    if (!m_pDocument || path.isEmpty()) return false;
+    bool opened = false;
+    try {
+        opened = m_pDocument->OnOpenDocument(path);
+    } catch (const CFileException& e) {
+        CMainFrame::ReportFileError(e);
+        opened = false;
+    }
+    if (opened) {
+        m_RecentFileList.Add(path);
+        m_RecentFileList.WriteList(m_Folders.profileIni);
+        if (m_pMainWnd) {
+            m_pMainWnd->RebuildRecentFileMenu();
+            m_pMainWnd->OnRefreshViews(RefreshCode::All);
+        }
+    }
+    if (m_pMainWnd) m_pMainWnd->UpdateCommandUI();
+    return opened;
+}
+
+void CZYN_KAPApp::OnFileOpen() {
+    // The filter of the document string: "ZYN Low Strain Files(*.KDQ)".
+    const CString filter = "ZYN Low Strain Files(*.KDQ *.kdq)";
+    CString path;
+    if (m_OpenDialog) path = m_OpenDialog(filter);
+    else path = QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CZYN_KAPApp::OnOpenRecentFile(int index) {
+    const CString path = m_RecentFileList[index];
+    if (path.isEmpty()) return;
+    if (!OpenDocumentFile(path)) {
+        // A recent file that no longer opens leaves the list.
+        m_RecentFileList.Remove(index);
+        m_RecentFileList.WriteList(m_Folders.profileIni);
+        if (m_pMainWnd) m_pMainWnd->RebuildRecentFileMenu();
+    }
+}
+
+void CZYN_KAPApp::OnAppAbout() {
+    CAboutDlg dlg(m_strVersion, m_pMainWnd.get());
+    if (m_ModalRunner) m_ModalRunner(dlg);
+    else dlg.DoModal();
+}

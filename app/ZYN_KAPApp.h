@@ -1,0 +1,84 @@
+#pragma once
+// The application object: the version and title, the work folder Temp (created at
+// construction, emptied of report pictures at exit), the start-up sequence (language,
+// templates, the document and the main frame, the command-line file, the maximised
+// window), the recent-file list, File Open and the About box.
+#include "app/DocTemplate.h"
+#include "app/RecentFileList.h"
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class FrameDocument;
+
+// Where the application keeps its files (tests point them at a temporary folder).
+struct AppFolders {
+    CString programFolder;   // the language files
+    CString tempFolder;      // the work folder "Temp"
+    CString configIni;       // Config.ini (interface language)
+    CString profileIni;      // the recent-file list
+};
+AppFolders DefaultAppFolders();
+
+class CZYN_KAPApp {
+public:
+    explicit CZYN_KAPApp(const AppFolders& folders = DefaultAppFolders());
+    ~CZYN_KAPApp();
+    CZYN_KAPApp(const CZYN_KAPApp&) = delete;
+    CZYN_KAPApp& operator=(const CZYN_KAPApp&) = delete;
+
+    // Start-up; arguments are the command line without the program name. True when the
+    // main window is shown, false to end the program.
+    bool InitInstance(const QStringList& arguments);
+
+    // 1 when the interface language is English (the language module sets it).
+    int m_bEnglishUI() const;
+    CString m_strVersion;
+    CString m_strTitle;
+    static CString TitleFor(bool english, const CString& version);
+
+    // The work folder; CreateTempFolder creates it when missing; PurgeTempFolder
+    // deletes its files whose names end in ".TMP" or ".emf" (exactly these cases).
+    CString TempFolder() const { return m_Folders.tempFolder; }
+    static bool CreateTempFolder(const CString& folder);
+    static void PurgeTempFolder(const CString& folder);
+
+    // The template whose bottom or top pane is of the class (or derives from it).
+    CSDIDocTemplate* FindTemplateByClass(const QMetaObject* viewClass);
+    CSDIDocTemplate* Template(int index) { return index == 0 || index == 1 ? &m_Templates[index] : nullptr; }
+
+    // File Open, a recent file, the command line and dropped files end here.
+    bool OpenDocumentFile(const CString& path);
+    void OnFileOpen();
+    void OnOpenRecentFile(int index);
+    void OnAppAbout();
+    CRecentFileList& RecentFiles() { return m_RecentFileList; }
+
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    FrameDocument* Document() const { return m_pDocument.get(); }
+
+    // The one document is made by this factory (none: the frame runs without one).
+    using DocumentFactory = std::function<std::unique_ptr<FrameDocument>()>;
+    void SetDocumentFactory(DocumentFactory factory) { m_DocumentFactory = std::move(factory); }
+    // The open-file dialog (tests replace it): the chosen path, empty on Cancel.
+    using OpenDialog = std::function<CString(const CString& filter)>;
+    void SetOpenDialog(OpenDialog dialog) { m_OpenDialog = std::move(dialog); }
+    // Modal dialogs run through this (tests replace it so that no dialog blocks).
+    using ModalRunner = std::function<int(class QDialog&)>;
+    void SetModalRunner(ModalRunner runner) { m_ModalRunner = std::move(runner); }
+
+private:
+    AppFolders m_Folders;
+    CSDIDocTemplate m_Templates[2];
+    CRecentFileList m_RecentFileList;
+    DocumentFactory m_DocumentFactory;
+    OpenDialog m_OpenDialog;
+    ModalRunner m_ModalRunner;
+    std::unique_ptr<FrameDocument> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+};
+
+// The one application object (null before it is constructed).
+CZYN_KAPApp* AfxGetApp();

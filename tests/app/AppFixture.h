@@ -1,0 +1,86 @@
+#pragma once
+// The application started in a temporary program folder with a document of the test's.
+#include "app/FrameDocument.h"
+#include "app/LanguageModule.h"
+#include "app/MainFrame.h"
+#include "app/ZYN_KAPApp.h"
+#include "platform/FileException.h"
+#include "platform/UiLanguage.h"
+
+#include "support/ScriptedMessageService.h"
+#include "support/TempDir.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <memory>
+
+class FakeDocument : public FrameDocument {
+public:
+    bool IsLoaded() const override { return loaded; }
+    CString GetPathName() const override { return path; }
+    bool IsModified() const override { return modified; }
+    void SetModifiedFlag(bool m) override { modified = m; }
+    int CurrentRecord() const override { return current; }
+    int RecordCount() const override { return records; }
+    int CurveMode() const override { return curveMode; }
+    bool OnOpenDocument(const CString& p) override {
+        opened.append(p);
+        if (failOpen) return false;
+        if (throwOpen) CFileException::Throw(CFileException::invalidFile, -1, p);
+        path = p;
+        loaded = true;
+        return true;
+    }
+    void ReapplyCurveModeFromPileData() override { ++curveReapplied; }
+    void ResetRecordsTimeZoom() override { ++timeZoomResets; }
+    void SaveAnalysis() override { ++saves; modified = false; }
+
+    bool loaded = false;
+    bool modified = false;
+    CString path;
+    int current = 0;
+    int records = 4;
+    int curveMode = 2;
+    bool failOpen = false;
+    bool throwOpen = false;
+    QStringList opened;
+    int curveReapplied = 0;
+    int timeZoomResets = 0;
+    int saves = 0;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    AppFolders Folders() const {
+        return {dir.path(), dir.file("Temp"), dir.file("cfg/Config.ini"), dir.file("cfg/ZYN_KAP.ini")};
+    }
+    // Starts the application; the document is kept in doc (owned by the application).
+    bool Start(const QStringList& args = {}) {
+        ResetLanguageModule();
+        SetUserDefaultLangId(2052);
+        UiLanguage::SetEnglish(false);
+        app = std::make_unique<CZYN_KAPApp>(Folders());
+        app->SetDocumentFactory([this] {
+            auto d = std::make_unique<FakeDocument>();
+            doc = d.get();
+            return d;
+        });
+        app->SetModalRunner([this](QDialog& dlg) { ++modals; lastModalTitle = dlg.windowTitle(); return 1; });
+        return app->InitInstance(args);
+    }
+    void TearDown() override {
+        app.reset();
+        ResetLanguageModule();
+        SetUserDefaultLangId(-1);
+        SetLanguageFolders(QString(), QString());
+        UiLanguage::SetEnglish(false);
+    }
+    CMainFrame* frame() const { return app->MainFrame(); }
+
+    TempDir dir;
+    ScriptedMessageService prompts;
+    std::unique_ptr<CZYN_KAPApp> app;
+    FakeDocument* doc = nullptr;
+    int modals = 0;
+    QString lastModalTitle;
+};

@@ -1,0 +1,303 @@
+#include "AppFixture.h"
+
+#include "app/ViewBar.h"
+#include "platform/DialogUnits.h"
+#include "platform/IniFile.h"
+#include "platform/WindowMessages.h"
+#include "res/resource.h"
+#include "views/AverageView.h"
+#include "views/FrameViewMode.h"
+#include "views/SingleAnalysisView.h"
+#include "views/SingleWaveView.h"
+#include "views/ZYN_KAPView.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QResizeEvent>
+#include "views/FixedSplitterWnd.h"
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameTest : public AppTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()); }
+    CBaseView* Active() const { return frame()->ActiveView(); }
+    bool ActiveIsAverage() const { return qobject_cast<CAverageView*>(Active()) != nullptr; }
+    bool ActiveIsAnalysis() const { return qobject_cast<CSingleAnalysisView*>(Active()) != nullptr; }
+    bool ActiveIsList() const { return qobject_cast<CZYN_KAPView*>(Active()) != nullptr; }
+    std::vector<CBaseView*> Views() const {
+        return {frame()->GetRecordListView(), frame()->GetAverageView(), frame()->GetSingleWaveView(),
+                frame()->GetAnalysisView()};
+    }
+};
+
+TEST_F(FrameTest, StartsWithTheMainSetAndTheAverageViewActive) {
+    EXPECT_TRUE(frame()->IsMainSetShown());
+    EXPECT_TRUE(ActiveIsAverage());
+    EXPECT_FALSE(frame()->TopPaneRequest());
+    EXPECT_EQ(FrameViewMode().current, 0);
+    EXPECT_TRUE(frame()->GetAverageView()->isVisibleTo(frame()));
+    EXPECT_FALSE(frame()->GetAnalysisView()->isVisibleTo(frame()));
+    EXPECT_EQ(frame()->GetAnalysisMode(), 0);
+    // The splitter gives the top pane a quarter of the height.
+    frame()->resize(800, 800);
+    QApplication::processEvents();
+    const int h = frame()->MainSplitter()->height();
+    EXPECT_EQ(frame()->GetAverageView()->height(), h / 4);
+    EXPECT_EQ(frame()->GetRecordListView()->height(), h * 3 / 4);
+}
+
+TEST_F(FrameTest, ViewModeTransitions) {
+    // Regular analysis twice returns to the main set.
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    EXPECT_FALSE(frame()->IsMainSetShown());
+    EXPECT_EQ(FrameViewMode().current, 1);
+    EXPECT_EQ(FrameViewMode().previous, 0);
+    EXPECT_TRUE(qobject_cast<CSingleWaveView*>(Active()));   // the top pane, by the request
+    EXPECT_EQ(frame()->GetAnalysisMode(), 1);
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    EXPECT_TRUE(frame()->IsMainSetShown());
+    EXPECT_EQ(FrameViewMode().current, 0);
+    EXPECT_EQ(doc->curveReapplied, 1);
+
+    // Regular, spectrum, spectrum again: back to regular analysis.
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);
+    EXPECT_EQ(FrameViewMode().current, 2);
+    EXPECT_EQ(FrameViewMode().previous, 1);
+    EXPECT_TRUE(frame()->TopPaneRequest());   // the set was already shown: still pending
+    EXPECT_EQ(frame()->GetAnalysisMode(), 2);
+    frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);
+    EXPECT_EQ(FrameViewMode().current, 1);
+    EXPECT_EQ(frame()->AnalysisModeToEnter(), 1);
+    EXPECT_FALSE(frame()->IsMainSetShown());
+
+    // Regular to spectrum, then the main view: the pending request makes the average view active.
+    frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);
+    EXPECT_TRUE(frame()->TopPaneRequest());
+    frame()->OnCommand(ID_VIEW_MAIN);
+    EXPECT_TRUE(frame()->IsMainSetShown());
+    EXPECT_TRUE(ActiveIsAverage());
+    EXPECT_FALSE(frame()->TopPaneRequest());
+}
+
+TEST_F(FrameTest, MainViewFromTheAverageRecordActivatesTheAverageView) {
+    doc->loaded = true;
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    frame()->SetActiveView(frame()->GetAnalysisView());
+    // A record of the list: the record list view becomes active.
+    frame()->GetAnalysisView()->SetCurrentIndex(1);
+    frame()->OnViewMain();
+    EXPECT_TRUE(ActiveIsList());
+    // The average record (the last): the average view.
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    frame()->SetActiveView(frame()->GetAnalysisView());
+    frame()->GetAnalysisView()->SetCurrentIndex(doc->records - 1);
+    frame()->OnViewMain();
+    EXPECT_TRUE(ActiveIsAverage());
+}
+
+TEST_F(FrameTest, RefreshCodesNameTheViewsToLayOutOrRepaint) {
+    // list, average, wave, analysis: 'N' new layout with index, 'A' new layout index kept,
+    // 'R' repaint with index, '-' untouched.
+    struct Case { int code; const char* effect; } cases[] = {
+        {1, "N---"}, {2, "-A--"}, {3, "---N"}, {4, "NANN"}, {5, "--N-"}, {6, "---R"}, {7, "--R-"}, {10, "----"},
+    };
+    doc->current = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto views = Views();
+        std::vector<int> before;
+        for (size_t i = 0; i < views.size(); ++i) {
+            views[i]->SetLayoutValid(c.effect[i] != 'R');   // repaint-only must set it
+            views[i]->SetCurrentIndex(-7);
+            before.push_back(views[i]->InvalidateCount());
+        }
+        frame()->OnRefreshViews(c.code);
+        for (size_t i = 0; i < views.size(); ++i) {
+            const char e = c.effect[i];
+            EXPECT_EQ(views[i]->IsLayoutValid(), e != 'N' && e != 'A') << i;
+            EXPECT_EQ(views[i]->CurrentIndex(), (e == 'N' || e == 'R') ? 2 : -7) << i;
+            EXPECT_EQ(views[i]->InvalidateCount(), before[i] + (e == '-' ? 0 : 1)) << i;
+        }
+    }
+    // A negative current record gives index 0.
+    doc->current = -1;
+    frame()->OnRefreshViews(RefreshCode::RecordList);
+    EXPECT_EQ(frame()->GetRecordListView()->CurrentIndex(), 0);
+}
+
+TEST_F(FrameTest, EveryCommandFirstRefreshesAllViews) {
+    for (CBaseView* v : Views()) v->SetLayoutValid(true);
+    frame()->OnCommand(ID_VIEW_TOOLBAR);   // changes nothing in the views
+    for (CBaseView* v : Views()) EXPECT_FALSE(v->IsLayoutValid());
+    for (CBaseView* v : Views()) v->SetLayoutValid(true);
+    frame()->OnCommand(ID_WAVE_SHIFT_LEFT);   // no handler yet
+    for (CBaseView* v : Views()) EXPECT_FALSE(v->IsLayoutValid());
+    // A size change too.
+    for (CBaseView* v : Views()) v->SetLayoutValid(true);
+    frame()->resize(frame()->width() + 10, frame()->height());
+    QResizeEvent ev(frame()->size(), frame()->size());
+    QApplication::sendEvent(frame(), &ev);
+    EXPECT_FALSE(frame()->GetAnalysisView()->IsLayoutValid());
+}
+
+TEST_F(FrameTest, CaptionWithAndWithoutAFile) {
+    const QString title = QString::fromUtf8("双速度低应变分析系统 1.0.40528");
+    EXPECT_EQ(frame()->windowTitle(), title);
+    doc->loaded = true;
+    doc->path = "/data/piles/P1.KDQ";
+    frame()->OnRefreshViews(RefreshCode::All);
+    EXPECT_EQ(frame()->windowTitle(), title + "    /data/piles/P1.KDQ");
+    doc->loaded = false;
+    frame()->OnUpdateCaption();
+    EXPECT_EQ(frame()->windowTitle(), title);
+}
+
+TEST_F(FrameTest, CommandsWithoutHandlerAreDisabledAndRulesFollowTheDocument) {
+    QAction* shift = frame()->CommandAction(ID_WAVE_SHIFT_LEFT);
+    ASSERT_NE(shift, nullptr);
+    EXPECT_FALSE(shift->isEnabled());
+    EXPECT_TRUE(shift->isVisible());
+    EXPECT_TRUE(frame()->CommandAction(ID_VIEW_MAIN)->isEnabled());
+    EXPECT_TRUE(frame()->CommandAction(ID_VIEW_MAIN)->isChecked());
+    // The analysis commands need a loaded file in V1+V2 display.
+    EXPECT_FALSE(frame()->IsCommandEnabled(ID_VIEW_REGULAR_ANALYSIS));
+    doc->loaded = true;
+    doc->curveMode = 0;
+    EXPECT_FALSE(frame()->IsCommandEnabled(ID_VIEW_SPECTRUM_ANALYSIS));
+    doc->curveMode = 2;
+    EXPECT_TRUE(frame()->IsCommandEnabled(ID_VIEW_SPECTRUM_ANALYSIS));
+    frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);   // the rules run again after the command
+    EXPECT_TRUE(frame()->CommandAction(ID_VIEW_SPECTRUM_ANALYSIS)->isChecked());
+    EXPECT_FALSE(frame()->CommandAction(ID_VIEW_REGULAR_ANALYSIS)->isChecked());
+    EXPECT_FALSE(frame()->CommandAction(ID_VIEW_MAIN)->isChecked());
+    // The menus carry the toolbar's actions; the toolbar holds its 24 buttons.
+    int buttons = 0;
+    for (QAction* a : frame()->ToolBar()->actions()) buttons += a->isSeparator() ? 0 : 1;
+    EXPECT_EQ(buttons, 24);
+    EXPECT_EQ(frame()->CommandAction(ID_CURVE_SELECT_TOGGLE)->toolTip(), QString::fromUtf8("V1、V2间切换曲线选择"));
+    EXPECT_EQ(frame()->CommandAction(ID_CURVE_SELECT_TOGGLE)->statusTip(), QString::fromUtf8("设置V1、V2曲线选择"));
+    EXPECT_FALSE(frame()->CommandAction(ID_FILE_OPEN)->icon().isNull());
+}
+
+TEST_F(FrameTest, FileErrorsOfACommandAreShownAndStopThere) {
+    frame()->AddCommand(ID_WAVE_INVERT, [] { CFileException::Throw(CFileException::badSeek, -1, "/x/a.KDQ"); });
+    prompts.clear();
+    frame()->OnCommand(ID_WAVE_INVERT);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+    EXPECT_EQ(prompts.last().text, CFileException(CFileException::badSeek, -1, "/x/a.KDQ").GetErrorMessage(false));
+    frame()->AddCommand(ID_WAVE_INVERT, [] { throw std::runtime_error("bad"); });
+    frame()->OnCommand(ID_WAVE_INVERT);
+    EXPECT_EQ(prompts.last().text, "bad");
+}
+
+TEST_F(FrameTest, CloseAsksToSaveAChangedFileAndCannotBeCancelled) {
+    doc->loaded = true;
+    doc->modified = true;
+    doc->path = "/data/P7.KDQ";
+    prompts.Answer(IDCANCEL);
+    EXPECT_TRUE(frame()->close());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().own);
+    EXPECT_TRUE(prompts.last().showCancel);
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P7.KDQ?"));
+    EXPECT_EQ(prompts.last().caption, QString::fromUtf8("提示"));
+    EXPECT_EQ(doc->saves, 0);
+    EXPECT_FALSE(doc->modified);
+
+    // In English, OK saves with the time zoom reset first.
+    UiLanguage::SetEnglish(true);
+    doc->modified = true;
+    frame()->show();
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(frame()->close());
+    EXPECT_EQ(prompts.last().text, "Save ToP7.KDQ?");
+    EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+    EXPECT_EQ(doc->timeZoomResets, 1);
+    EXPECT_EQ(doc->saves, 1);
+}
+
+TEST_F(FrameTest, CloseDuringPrintPreviewOnlyEndsThePreview) {
+    QWidget report;
+    frame()->SetReportWindows(&report, nullptr);
+    frame()->show();
+    frame()->SetPrintPreviewActive(true);
+    doc->loaded = doc->modified = true;
+    EXPECT_FALSE(frame()->close());
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_FALSE(frame()->IsPrintPreviewActive());
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_TRUE(doc->modified);
+    frame()->SetReportWindows(nullptr, nullptr);
+}
+
+TEST_F(FrameTest, LanguageCommandsShowTheRestartMessage) {
+    // Two language files beside the program; the frame's menu lists them.
+    ResetLanguageModule();
+    dir.write("A.lng", "[Language]\r\nLanguage=1033\r\n");
+    dir.write("B.lng", "[Language]\r\nLanguage=1031\r\n");
+    app.reset();
+    ASSERT_TRUE(Start());
+    QMenu* lang = frame()->LanguageMenu();
+    ASSERT_NE(lang, nullptr);
+    ASSERT_EQ(lang->actions().size(), 4);
+    EXPECT_EQ(frame()->menuBar()->actions()[2]->menu()->actions()[7]->menu(), lang);
+    prompts.clear();
+    frame()->OnCommand(ID_LANGUAGE_DEFAULT);   // already marked: nothing
+    EXPECT_TRUE(prompts.shown().empty());
+    frame()->OnCommand(ID_LANGUAGE_FIRST);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8("切换语言必须重启应用程序!"));
+    EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+    EXPECT_TRUE(UiLanguage::IsEnglish());   // at once
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Language", -1, dir.file("cfg/Config.ini")), 1033);
+    EXPECT_TRUE(lang->actions()[2]->isChecked());
+    EXPECT_EQ(frame()->windowTitle(), QString::fromUtf8("双速度低应变分析系统 1.0.40528"));   // title kept
+    frame()->OnCommand(ID_LANGUAGE_DEFAULT);
+    EXPECT_EQ(prompts.last().text, "Need to reboot application for Swith Language!");
+    EXPECT_FALSE(UiLanguage::IsEnglish());
+    frame()->OnCommand(ID_LANGUAGE_FIRST + 1);
+    EXPECT_EQ(prompts.last().text, "Need to reboot application for Swith Language!");
+    EXPECT_EQ(prompts.shown().size(), 3u);
+    EXPECT_TRUE(frame()->IsCommandEnabled(ID_LANGUAGE_FIRST + 1));
+}
+
+TEST_F(FrameTest, PanelBarWidthFollowsTheDialogFont) {
+    frame()->resize(1200, 800);
+    frame()->show();
+    QApplication::processEvents();
+    CViewBar* bar = frame()->PanelBar();
+    const int expected = DialogUnits::ForFont(bar->HostedView()->font()).X(169) + 20;
+    EXPECT_NEAR(bar->width(), expected, 2);
+    EXPECT_TRUE(frame()->CommandAction(ID_VIEW_MAIN_PANEL)->isChecked());
+    frame()->OnCommand(ID_VIEW_MAIN_PANEL);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(frame()->CommandAction(ID_VIEW_MAIN_PANEL)->isChecked());
+}
+
+TEST_F(FrameTest, DroppedLocalFilesOpenAndOthersAreRefused) {
+    EXPECT_TRUE(frame()->acceptDrops());
+    const QList<QUrl> web{QUrl("https://example.com/a.KDQ"), QUrl("ftp://example.com/b.KDQ")};
+    EXPECT_FALSE(CMainFrame::AcceptsDrop(web));
+    EXPECT_FALSE(frame()->OnDropFiles(web));
+    EXPECT_TRUE(doc->opened.isEmpty());
+
+    const QList<QUrl> mixed{QUrl("https://example.com/b.KDQ"), QUrl::fromLocalFile(dir.file("P2.KDQ")),
+                            QUrl::fromLocalFile(dir.file("P3.KDQ"))};
+    EXPECT_TRUE(CMainFrame::AcceptsDrop(mixed));
+    EXPECT_TRUE(frame()->OnDropFiles(mixed));
+    EXPECT_EQ(doc->opened, QStringList{dir.file("P2.KDQ")});
+    EXPECT_TRUE(frame()->windowTitle().endsWith("    " + dir.file("P2.KDQ")));
+    EXPECT_EQ(app->RecentFiles().Files(), QStringList{dir.file("P2.KDQ")});
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "AppFixture.h"
+
+#include "app/AboutDlg.h"
+#include "app/HyperLink.h"
+#include "dialogs/ResId.h"
+#include "platform/IniFile.h"
+#include "res/resource.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(App, TempFolderIsCreatedAndPurgedOfReportPicturesOnly) {
+    TempDir dir;
+    const QString temp = dir.file("Temp");
+    {
+        CZYN_KAPApp app({dir.path(), temp, dir.file("Config.ini"), dir.file("ZYN_KAP.ini")});
+        ASSERT_TRUE(QDir(temp).exists());
+        for (const char* name : {"a.TMP", "b.emf", "c.tmp", "d.EMF", "e.txt", "PRO-0010.TMP", "SIN-08AE.emf", "emf", ".emf"})
+            ASSERT_TRUE(dir.write(QString("Temp/") + name, "x"));
+        ASSERT_TRUE(QDir(temp).mkdir("x.emf"));
+    }
+    QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"c.tmp", "d.EMF", "e.txt", "emf", "x.emf"}));
+    // A file in the way of the folder is left alone and reported as no folder.
+    ASSERT_TRUE(dir.write("NotAFolder", "x"));
+    EXPECT_FALSE(CZYN_KAPApp::CreateTempFolder(dir.file("NotAFolder")));
+    EXPECT_TRUE(CZYN_KAPApp::CreateTempFolder(dir.file("deep/Temp")));
+}
+
+class StartTest : public AppTest {};
+
+TEST_F(StartTest, EnglishStartGivesTheEnglishTitle) {
+    ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[128]\r\n|0=&File\r\n"));
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    SetUserDefaultLangId(1033);
+    app->SetDocumentFactory([this] {
+        auto d = std::make_unique<FakeDocument>();
+        doc = d.get();
+        return d;
+    });
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->m_bEnglishUI(), 1);
+    EXPECT_EQ(app->m_strTitle, "ZYN-TOVAK 1.0.40528");
+    EXPECT_EQ(frame()->windowTitle(), "ZYN-TOVAK 1.0.40528");
+    EXPECT_EQ(frame()->menuBar()->actions()[0]->text(), "&File");   // translated at creation
+    EXPECT_TRUE(frame()->isMaximized());
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Language", 0, dir.file("cfg/Config.ini")), 1033);
+}
+
+TEST_F(StartTest, ChineseStartAndTheCommandLineFile) {
+    ASSERT_TRUE(Start({"-style", dir.file("P1.KDQ")}));
+    EXPECT_EQ(app->m_bEnglishUI(), 0);
+    EXPECT_EQ(app->m_strTitle, QString::fromUtf8("双速度低应变分析系统 1.0.40528"));
+    EXPECT_EQ(doc->opened, QStringList{dir.file("P1.KDQ")});
+    EXPECT_EQ(frame()->windowTitle(), app->m_strTitle + "    " + dir.file("P1.KDQ"));
+    EXPECT_EQ(frame()->menuBar()->actions()[0]->text(), QString::fromUtf8("文件(&F)"));
+}
+
+TEST_F(StartTest, AFileThatCannotBeOpenedEndsTheStart) {
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([] {
+        auto d = std::make_unique<FakeDocument>();
+        d->throwOpen = true;
+        return d;
+    });
+    EXPECT_FALSE(app->InitInstance({dir.file("bad.KDQ")}));
+    ASSERT_EQ(prompts.shown().size(), 1u);   // the file error, then the end
+    EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+}
+
+TEST_F(StartTest, RecentFilesKeepFourAndSurviveARestart) {
+    ASSERT_TRUE(Start());
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(app->OpenDocumentFile(dir.file(QString("P%1.KDQ").arg(i))));
+    ASSERT_TRUE(app->OpenDocumentFile(dir.file("P4.KDQ")));
+    const QStringList expected{dir.file("P4.KDQ"), dir.file("P6.KDQ"), dir.file("P5.KDQ"), dir.file("P3.KDQ")};
+    EXPECT_EQ(app->RecentFiles().Files(), expected);
+    EXPECT_TRUE(frame()->IsCommandEnabled(ID_FILE_MRU_FILE1 + 3));
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->RecentFiles().Files(), expected);
+    // A recent file that no longer opens leaves the list.
+    doc->failOpen = true;
+    frame()->OnCommand(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(doc->opened.last(), dir.file("P6.KDQ"));
+    EXPECT_EQ(app->RecentFiles().Files().size(), 3);
+    EXPECT_FALSE(frame()->IsCommandEnabled(ID_FILE_MRU_FILE1 + 3));
+    // File Open through the dialog.
+    doc->failOpen = false;
+    app->SetOpenDialog([this](const CString& filter) {
+        EXPECT_TRUE(filter.startsWith("ZYN Low Strain Files(*.KDQ"));
+        return dir.file("Q.KDQ");
+    });
+    frame()->OnCommand(ID_FILE_OPEN);
+    EXPECT_EQ(doc->path, dir.file("Q.KDQ"));
+}
+
+TEST_F(StartTest, AboutBoxShowsTheVersionWhateverTheLanguageFileSays) {
+    ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[100]\r\n0=About it\r\n1080=Version 9\r\n1=Fine\r\n"));
+    SetUserDefaultLangId(1033);
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    ASSERT_TRUE(app->InitInstance({}));
+    CAboutDlg dlg(app->m_strVersion);
+    EXPECT_EQ(dlg.windowTitle(), "About it");
+    EXPECT_EQ(qobject_cast<QLabel*>(FindResId(&dlg, IDC_ABOUT_VERSION))->text(), "Version: 1.0.40528");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindResId(&dlg, IDC_OK_BUTTON))->text(), "Fine");
+    EXPECT_EQ(dlg.Link()->text(), CAboutDlg::kWebAddress);
+    app->SetModalRunner([this](QDialog& d) { lastModalTitle = d.windowTitle(); return 1; });
+    app->MainFrame()->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(lastModalTitle, "About it");
+}
+
+TEST(HyperLink, OpensOnlyWebAddresses) {
+    QStringList openedUrls;
+    CHyperLink::SetOpener([&](const QUrl& url) { openedUrls.append(url.toString()); return true; });
+    struct Case { const char* url; bool opens; } cases[] = {
+        {"https://zyn-tovak.example/", true}, {"http://a.example/x?y=1", true}, {"HTTPS://A.EXAMPLE", true},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"C:\\Windows\\calc.exe", false},
+        {"mailto:a@b.example", false}, {"http://", false}, {"", false}, {"ftp://a.example/", false},
+    };
+    for (const Case& c : cases) {
+        CHyperLink link;
+        link.SetURL(c.url);
+        EXPECT_EQ(link.OpenLink(), c.opens) << c.url;
+    }
+    EXPECT_EQ(openedUrls.size(), 3);
+    // An empty address takes the text; an empty text shows the address.
+    CHyperLink a;
+    a.setText("https://t.example/");
+    a.Attach();
+    EXPECT_EQ(a.GetURL(), "https://t.example/");
+    CHyperLink b;
+    b.SetURL("https://u.example/");
+    b.Attach();
+    EXPECT_EQ(b.text(), "https://u.example/");
+    EXPECT_TRUE(b.OpenLink());
+    EXPECT_TRUE(b.IsVisited());
+    CHyperLink::SetOpener({});
+}
+
+}  // namespace

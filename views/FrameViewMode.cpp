@@ -1,0 +1,6 @@
+#include "views/FrameViewMode.h"
+
+FrameViewModeState& FrameViewMode() {
+    static FrameViewModeState mode;
+    return mode;
+}
