@@ -139,19 +139,11 @@ void CPileData::BuildConclusionText() {
     static const char* const typeEn[6] = {" necking", " contiminated", " fracture", " crack", " defect", " bulging"};
 
     CString text = english ? CString("Intergrity Ass:") : CString::fromUtf8("距桩顶");
-    const float sensor = r->m_CurveMode == 0 ? r->m_H1 : r->m_H2;
     const size_t count = r->m_Defects.size();
     for (size_t k = 0; k < count; ++k) {
         const PileDefect& d = r->m_Defects[k];
-        // The depth below the pile head, counted from the head marker (0 outside the pile).
-        float depth = 0.0f;
-        if (r->m_Head < d.Sample && d.Sample < r->m_End) {
-            depth = float(d.Sample - r->m_Head) * r->m_Dt;
-            depth = depth * float(r->m_C);
-            depth = depth / 1000000.0f;
-            depth = depth * 0.5f;
-            depth = depth + sensor;
-        }
+        // The depth below the pile head (0 outside the pile).
+        const float depth = r->DepthAtSample(d.Sample);
         text += CLocale::FormatText("%.2fm", double(depth));
         // Severity and type come from the file: an unknown value has no word.
         if (d.Degree >= 0 && d.Degree < 3) text += CString::fromUtf8(english ? severityEn[d.Degree] : severityCn[d.Degree]);

@@ -530,6 +530,10 @@ TEST(LoadFileDetails, ValuesThatIndexOrSizeAreClamped) {
     s.Records[1].End = 5000;
     s.Records[1].T1 = -7;
     s.Records[1].Defects[0].Sample = 4096;
+    s.Records[1].Gain = 3;
+    s.Records[1].GainStart = -40;  // the gain loops stay inside the curves
+    s.Records[0].Gain = 5;
+    s.Records[0].GainStart = 900000;
     ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), s));
     CPileData d;
     ASSERT_TRUE(d.LoadFile(dir.file("a.KDQ")));
@@ -549,6 +553,7 @@ TEST(LoadFileDetails, ValuesThatIndexOrSizeAreClamped) {
     EXPECT_EQ(d.m_Records[1]->m_T1, 0);
     EXPECT_EQ(d.m_Records[1]->m_Defects[0].Sample, 1023);
     EXPECT_EQ(d.m_Records[0]->m_bSelected, 1);
+    EXPECT_EQ(d.m_Records[1]->m_pDisplayV1.size(), 1024u);
 }
 
 TEST(LoadFileDetails, ASecondAnalysedFileKeepsTheModesInMemory) {
