@@ -141,6 +141,9 @@ int NiceLabelStep(float f, int maxScalings, bool depthRightHalf) {
 TimeAxis::TimeAxis(const AxisInput& in) : m_In(in) {}
 
 void TimeAxis::ChooseUnit() {
+    // From microseconds every time, so that a ruler laid out twice reads the same.
+    m_Unit = "us";
+    m_UsPerUnit = 1;
     float x = float(m_In.firstVisible + m_In.visibleCount) * m_In.dt;
     while (x >= 1000.0f) {
         x = x / 1000.0f;

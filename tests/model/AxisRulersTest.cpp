@@ -91,6 +91,9 @@ TEST(TimeAxis, WorkedExampleStepsByTwoMilliseconds) {
     EXPECT_EQ(axis.m_Unit, "ms");
     EXPECT_EQ(axis.m_LabelStep, 2);
     EXPECT_FLOAT_EQ(axis.m_Step, 200.0f);
+    // Laid out again, it reads the same.
+    EXPECT_EQ(axis.Layout(c.dc).ticks, l.ticks);
+    EXPECT_EQ(axis.m_Unit, "ms");
     // Zero at sample 100, then 300, 500, 700, 900 to the right and sample 0 is the edge.
     const double px = 700.0 / 1023.0;
     ASSERT_GE(l.labels.size(), 4u);
