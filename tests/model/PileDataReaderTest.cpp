@@ -604,33 +604,72 @@ TEST(LoadFileDetails, TheTrailerFlagIsOneCharacter) {
 
 // ---- Restoring a record ----
 
-TEST(RestoreRecord, SavedAnalysisReReadsItsBlockWalkingBlocksOfDifferentSizes) {
-    TempDir dir;
-    FileSpec s = MakeFileSpec(1505, 4, 64, 1);
-    SetDefects(s.Records[0], 4);
-    SetDefects(s.Records[1], 0);
-    SetDefects(s.Records[2], 3);
-    const QString path = dir.file("a.KDQ");
-    ASSERT_TRUE(WriteFile(path, s));
-    CPileData d;
-    ASSERT_TRUE(d.LoadFile(path));
-    for (int index : {3, 4}) {  // a record behind blocks of three sizes, and the average
-        SCOPED_TRACE(index);
-        CPileWave& r = *d.m_Records[size_t(index)];
-        r.m_pV1.assign(64, 9.0f);
-        r.m_Defects.clear();
-        r.m_CurveMode = 1;
-        d.RestoreRecord(index);
-        const CPileWave& back = *d.m_Records[size_t(index)];
-        EXPECT_TRUE(SameCurve(back.m_pV1, s.Records[size_t(index)].V1));
-        EXPECT_EQ(back.m_Defects.size(), s.Records[size_t(index)].Defects.size());
-        EXPECT_EQ(back.m_CurveMode, 1);
-        EXPECT_EQ(back.m_bSelected, 1);
-        EXPECT_EQ(back.m_H1, d.m_Params.H1());
-        EXPECT_EQ(d.m_CurrentRecord, index);
-        EXPECT_EQ(d.m_CurveMode, 1);
+TEST(RestoreRecord, SavedKindsReReadTheirBlockWalkingBlocksOfDifferentSizes) {
+    struct Case { int version; bool marker; bool item26; } cases[] = {
+        {1505, false, true}, {1205, true, true}, {1305, false, false}, {2002, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        TempDir dir;
+        FileSpec s = MakeFileSpec(c.version, 4, 64, 1);
+        s.SaveAsMarker = c.marker;
+        s.WithItem26 = c.item26;
+        SetDefects(s.Records[0], 4);
+        SetDefects(s.Records[1], 0);
+        SetDefects(s.Records[2], 3);
+        const QString path = dir.file("a.KDQ");
+        ASSERT_TRUE(WriteFile(path, s));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(path));
+        ASSERT_EQ(d.m_Kind, c.version == 2002 ? 3 : 1);
+        for (int index : {3, 4}) {  // a record behind blocks of three sizes, and the average
+            SCOPED_TRACE(index);
+            CPileWave& r = *d.m_Records[size_t(index)];
+            r.m_pV1.assign(64, 9.0f);
+            r.m_Defects.clear();
+            r.m_CurveMode = 1;
+            d.RestoreRecord(index);
+            const CPileWave& back = *d.m_Records[size_t(index)];
+            EXPECT_TRUE(SameCurve(back.m_pV1, s.Records[size_t(index)].V1));
+            EXPECT_EQ(back.m_Defects.size(), s.Records[size_t(index)].Defects.size());
+            EXPECT_EQ(back.m_CurveMode, 1);
+            EXPECT_EQ(back.m_bSelected, 1);
+            EXPECT_EQ(back.m_H1, d.m_Params.H1());
+            EXPECT_EQ(back.m_L1, back.m_Length - d.m_Params.H1());
+            EXPECT_EQ(d.m_CurrentRecord, index);
+            EXPECT_EQ(d.m_CurveMode, 1);
+        }
+        EXPECT_EQ(d.m_Records[4]->m_bAverage, 1);
+        EXPECT_EQ(d.m_Records[4]->m_Length, d.m_Header.Length());
+        EXPECT_EQ(d.m_Records[3]->m_RecordNo, 4);
     }
-    EXPECT_EQ(d.m_Records[4]->m_bAverage, 1);
+}
+
+TEST(LoadFileDetails, AFileWithoutAnalysisConcludesInTheInterfaceLanguage) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), MakeFileSpec(2000, 2, 64)));
+    const bool was = UiLanguage::IsEnglish();
+    UiLanguage::SetEnglish(true);
+    CPileData d;
+    const bool loaded = d.LoadFile(dir.file("a.KDQ"));
+    UiLanguage::SetEnglish(was);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(d.m_Description, QString("Intergrity Ass:Intergrity."));
+}
+
+TEST(LoadFileDetails, UnanalysedSectionsOfEveryVersionLoad) {
+    for (int version : {1205, 1305, 1405, 1505, 2001, 2002}) {
+        SCOPED_TRACE(version);
+        TempDir dir;
+        const FileSpec s = MakeFileSpec(version, 3, 128, 0, false);
+        ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), s));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(dir.file("a.KDQ")));
+        EXPECT_EQ(d.m_HasAnalysis, 0);
+        EXPECT_EQ(d.m_CurrentRecord, 3);
+        EXPECT_EQ(d.m_Records.back()->m_bSelected, 1);
+        EXPECT_EQ(d.m_ClassText, QString("I"));
+        for (const auto& r : d.m_Records) EXPECT_TRUE(r->m_Defects.empty());
+    }
 }
 
 TEST(RestoreRecord, A2002FileSavedInPlaceIsRebuiltFromTheRawSamples) {
