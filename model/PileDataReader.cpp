@@ -70,12 +70,13 @@ bool CPileData::ReadFile(const CString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) CFileException::Throw(CFileException::fileNotFound, -1, path);
     // A data file is read whole and parsed from memory: the many checks against the file's
-    // size then cost no system call each. A file too large for any pile is read in place.
+    // size then cost no system call each. A file too large for any pile, or a device that is
+    // not a regular file, is read in place.
     constexpr qint64 kInMemoryLimit = 64 * 1024 * 1024;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QIODevice* device = &file;
-    if (file.size() <= kInMemoryLimit) {
+    if (info.isFile() && file.size() <= kInMemoryLimit) {
         bytes = file.readAll();
         buffer.open(QIODevice::ReadOnly);
         device = &buffer;
