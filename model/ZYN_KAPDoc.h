@@ -12,9 +12,6 @@
 
 class DocumentHost;
 
-// The Save As command of the File menu ("另存为(&A)...").
-constexpr int ID_FILE_SAVE_AS = 32782;
-
 class CZYN_KAPDoc {
 public:
     // The settings file where the program keeps it (SettingsFilePath()).
@@ -66,8 +63,8 @@ public:
     BOOL OnOpenDocument(const CString& path);
     // The frame's save routine, then the project file; the path is not used.
     BOOL OnSaveDocument(const CString& path);
-    // Save As: a whole copy of the file under a name the user chooses; the document's
-    // path, the open file and the project list stay as they were.
+    // Save As (ID_FILE_SAVE_AS, "另存为(&A)..."): a whole copy of the file under a name the user
+    // chooses; the document's path, the open file and the project list stay as they were.
     void OnFileSaveAs();
 
     int GetHeadLocateMode();
