@@ -93,6 +93,14 @@ bool CPileData::ReadFile(const CString& path) {
     m_Path = path;
     m_LoadFlag = 1;
     FreeRecords();
+    // The blocks start from their defaults, so that what a layout does not hold (the
+    // parameter block of a saved-analysis file, the ZYNKAP header fields a ZYNPFDQ file
+    // does not map) never comes from the file loaded before.
+    m_Header = PileFileHeader();
+    m_Params = PileParamBlock();
+    m_Extra = PileExtraBlock();
+    m_Header2000 = PileHeader2000();
+    m_Params2000 = PileParamBlock2000();
 
     const bool fvv = magic.left(8) == QByteArray("ZYNPFDQ\0", 8);
     if (fvv) ReadFvvBlocks(in);

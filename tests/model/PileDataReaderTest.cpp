@@ -575,6 +575,18 @@ TEST(LoadFileDetails, ASecondAnalysedFileKeepsTheModesInMemory) {
     EXPECT_EQ(d.m_Records[0]->m_CurveMode, 1);
 }
 
+TEST(LoadFileDetails, BlocksALayoutDoesNotHoldDoNotComeFromTheFileBefore) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), MakeFileSpec(1405, 2, 64)));
+    ASSERT_TRUE(WriteFile(dir.file("b.KDQ"), MakeFileSpec(1505, 2, 64)));
+    CPileData d;
+    ASSERT_TRUE(d.LoadFile(dir.file("a.KDQ")));
+    ASSERT_EQ(d.m_Params.LowPass(1), 2100);
+    ASSERT_TRUE(d.LoadFile(dir.file("b.KDQ")));
+    EXPECT_EQ(d.m_Params.LowPass(1), PileParamBlock().LowPass(1));
+    EXPECT_EQ(d.m_Extra.I(3), 0);
+}
+
 TEST(LoadFileDetails, CurveModeBothTurnsAVariableTimeDifferenceFixed) {
     TempDir dir;
     FileSpec s = MakeFileSpec(1405, 2, 64, 0);
