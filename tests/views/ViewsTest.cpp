@@ -1,0 +1,467 @@
+// The waveform panes on a real data file: marking head, toe and defects by clicks
+// (with the defect dialog answered by a script), the gain boxes, the record list's rows
+// and scrolling, and marker dragging in the single-record pane.
+#include "model/PileData.h"
+#include "model/PileWave.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/WindowMessages.h"
+#include "support/ScriptedMessageService.h"
+#include "support/TempDir.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/AverageView.h"
+#include "views/FixedSplitterWnd.h"
+#include "views/PanelHost.h"
+#include "views/SingleWaveView.h"
+#include "views/ViewHost.h"
+#include "views/ViewPrompts.h"
+#include "views/ZYN_KAPView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Command ids of the undo commands (32886 one, 32885 all) and accelerators 104 to 109.
+class RecordingHost : public ViewHost {
+public:
+    std::vector<int> codes;
+    int mode = 1;
+    bool position = false, zero = false;
+    int analysisCalls = 0, mainCalls = 0;
+    void RefreshViews(int code) override { codes.push_back(code); }
+    int AnalysisModeToEnter() const override { return mode; }
+    void SetAnalysisModeToEnter(int m) override { mode = m; }
+    bool PositionClickMode() const override { return position; }
+    bool ZeroRotationClickMode() const override { return zero; }
+    void OnViewAnalysis() override { ++analysisCalls; }
+    void OnViewMain() override { ++mainCalls; }
+    CBaseView* ActiveView() const override { return nullptr; }
+};
+
+class RecordingPanel : public PanelHost {
+public:
+    int factor = 1;
+    std::vector<int> steps;
+    int conclusions = 0, reloads = 0, applied = 0, speed = 0, length = 0, highlight = 0;
+    std::vector<int> startSteps;
+    int AmplificationFactor() const override { return factor; }
+    void SetAmplificationFactor(int f) override { factor = f; }
+    void SetFilterAndGain(int, int, int) override {}
+    void StepAmplification(int d) override { steps.push_back(d); }
+    void StepStartPosition(int d) override { startSteps.push_back(d); }
+    void ApplyAmplification() override { ++applied; }
+    void ApplySpeedChange() override { ++speed; }
+    void ApplyLengthChange() override { ++length; }
+    void UpdateConclusionText() override { ++conclusions; }
+    void UpdateFormData(BOOL) override { ++reloads; }
+    void HighlightLengthField() override { ++highlight; }
+};
+
+class ScriptedViewPrompts : public ViewPrompts {
+public:
+    std::deque<DefectChoice> answers;  // an empty queue cancels
+    std::vector<DefectChoice> asked;
+    int AskDefect(DefectChoice& choice) override {
+        asked.push_back(choice);
+        if (answers.empty()) return IDCANCEL;
+        const DefectChoice a = answers.front();
+        answers.pop_front();
+        choice.defectType = a.defectType;
+        choice.degree = a.degree;
+        choice.toeType = a.toeType;
+        choice.typeChosen = a.typeChosen;
+        choice.degreeChosen = a.degreeChosen;
+        choice.headChosen = a.headChosen;
+        choice.toeChosen = a.toeChosen;
+        return IDOK;
+    }
+};
+
+void Move(QWidget* w, QPoint p, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, {});
+    QApplication::sendEvent(w, &move);
+}
+
+DefectChoice DefectAnswer(int type, int degree) {
+    DefectChoice c;
+    c.defectType = type;
+    c.degree = degree;
+    c.typeChosen = c.degreeChosen = 1;
+    return c;
+}
+
+// The first x in the record's plot whose sample is at least s.
+int XForSample(const CPileWave& record, int s) {
+    for (int x = record.m_PlotRect.left; x < record.m_PlotRect.right; ++x)
+        if (record.SampleIndexAtX(true, x) >= s) return x;
+    return record.m_PlotRect.right - 1;
+}
+
+struct ViewsFixture : ::testing::Test {
+    TempDir dir;
+    CZYN_KAPDoc doc{QString()};
+    RecordingHost host;
+    RecordingPanel panel;
+    ScriptedViewPrompts prompts;
+    CFixedSplitterWnd splitter;
+    CAverageView* average = nullptr;
+    CZYN_KAPView* list = nullptr;
+
+    void SetUp() override {
+        SetViewHost(&host);
+        SetPanelHost(&panel);
+        SetViewPrompts(&prompts);
+        TestData::FileSpec spec = TestData::MakeFileSpec(1505, 6, 1024, 0, true);
+        const QString path = dir.file("P1.KDQ");
+        ASSERT_TRUE(TestData::WriteFile(path, spec));
+        ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+        doc.m_bLoaded = 1;
+        doc.m_PileData.m_TimeDiffMode = 0;
+        average = new CAverageView;
+        list = new CZYN_KAPView;
+        splitter.SetPane(0, average);
+        splitter.SetPane(1, list);
+        for (CBaseView* v : {static_cast<CBaseView*>(average), static_cast<CBaseView*>(list)}) {
+            v->SetDocument(&doc);
+            v->OnInitialUpdate();
+        }
+        list->SetCurrentIndex(0);
+        splitter.resize(800, 800);
+        splitter.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter));
+        doc.m_PileData.m_CurrentRecord = 0;
+        Paint(list);
+        Paint(average);
+        QCoreApplication::processEvents();  // the list scrolls its current row into view after its first paint
+        ASSERT_EQ(list->GetScrollPosition(), CPoint(0, 0));
+    }
+    void TearDown() override {
+        SetViewHost(nullptr);
+        SetPanelHost(nullptr);
+        SetViewPrompts(nullptr);
+    }
+    static void Paint(CBaseView* v) { v->viewport()->repaint(); }
+    CPileWave& Rec(int i) { return *doc.m_PileData.m_Records[size_t(i)]; }
+    // A client point of the list view for a logical point.
+    QPoint ListPoint(CPoint logical) const {
+        const CPoint c = logical - list->GetScrollPosition();
+        return QPoint(c.x, c.y);
+    }
+    void ClickList(CPoint logical, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(list->viewport(), button, {}, ListPoint(logical));
+    }
+};
+
+}  // namespace
+
+TEST(BaseViewDefects, InsertKeepsSampleOrderAndRefusesAFifth) {
+    std::vector<PileDefect> defects;
+    auto add = [&](int sample, int seq) {
+        PileDefect d;
+        d.Sample = sample;
+        d.Sequence = seq;
+        return CBaseView::InsertDefectSorted(defects, d);
+    };
+    EXPECT_TRUE(add(300, 1));
+    EXPECT_TRUE(add(100, 2));
+    EXPECT_TRUE(add(300, 3));  // equal samples keep the older one first
+    EXPECT_TRUE(add(200, 4));
+    EXPECT_FALSE(add(50, 5));
+    ASSERT_EQ(defects.size(), 4u);
+    const int samples[] = {100, 200, 300, 300};
+    const int sequences[] = {2, 4, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(defects[size_t(i)].Sample, samples[i]);
+        EXPECT_EQ(defects[size_t(i)].Sequence, sequences[i]);
+    }
+    EXPECT_TRUE(CBaseView::UndoLastDefect(defects));  // the one with sequence 4
+    ASSERT_EQ(defects.size(), 3u);
+    EXPECT_EQ(defects[1].Sample, 300);
+    EXPECT_TRUE(CBaseView::UndoLastDefect(defects));  // sequence 3
+    ASSERT_EQ(defects.size(), 2u);
+    // Sequences 1 and 2 left; deleting 1 by other means leaves no sequence equal to the
+    // count: nothing goes.
+    defects.erase(std::find_if(defects.begin(), defects.end(), [](const PileDefect& d) { return d.Sequence == 1; }));
+    PileDefect third;
+    third.Sample = 400;
+    third.Sequence = 3;
+    ASSERT_TRUE(CBaseView::InsertDefectSorted(defects, third));  // sequences 2 and 3, count 2
+    EXPECT_TRUE(CBaseView::UndoLastDefect(defects));             // removes sequence 2
+    EXPECT_FALSE(CBaseView::UndoLastDefect(defects));            // sequence 3, count 1: nothing
+    EXPECT_EQ(defects.size(), 1u);
+}
+
+TEST(RecordListScroll, CurrentRowComesIntoView) {
+    struct Case {
+        int y, h, current, expected;
+    } cases[] = {
+        {0, 100, 0, 0},       // already the top row
+        {50, 100, 0, 0},      // the current row cut at the top
+        {250, 100, 2, 200},   // cut at the top further down
+        {150, 100, 4, 200},   // the row cut at the bottom, just below the three visible ones
+        {100, 100, 4, 100},   // further below: unchanged
+        {100, 100, 2, 100},   // visible: unchanged
+        {100, 0, 2, 100},     // no row height: unchanged, no division
+        {100, 100, -1, 100},  // no current row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CZYN_KAPView::ScrollForCurrentRow(c.y, c.h, c.current * c.h, c.current), c.expected) << c.y;
+}
+
+TEST(SingleWaveMarkers, GrabbedWithinFivePixels) {
+    const int lines[4] = {100, 140, 300, 310};
+    EXPECT_EQ(CSingleWaveView::MarkerAt(100, lines), 1);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(104, lines), 1);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(105, lines), 0);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(137, lines), 2);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(303, lines), 3);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(306, lines), 4);
+    EXPECT_EQ(CSingleWaveView::MarkerAt(309, lines), 4);
+}
+
+TEST_F(ViewsFixture, RecordListShowsOneRowPerRecordButTheAverage) {
+    const int n = int(doc.m_PileData.m_Records.size());
+    ASSERT_EQ(n, 7);  // six records and the average
+    const int rowHeight = list->viewport()->height() / 3;
+    for (int i = 0; i < n - 1; ++i) {
+        EXPECT_EQ(Rec(i).GetViewRect().top, i * list->viewport()->height() / 3) << i;
+        EXPECT_NEAR(Rec(i).GetViewRect().Height(), rowHeight, 1);
+        EXPECT_EQ(list->HitTestPile(Rec(i).GetViewRect().CenterPoint()), i);
+    }
+    EXPECT_EQ(list->TotalSize().cy, int(6 * (float(list->viewport()->height()) / 3.0f)));
+    // The average is shown by the average pane over its whole client area.
+    EXPECT_EQ(Rec(n - 1).GetViewRect().Height(), average->viewport()->height());
+    EXPECT_EQ(list->HitTestPile(CPoint(5, 100000)), -1);
+}
+
+TEST_F(ViewsFixture, RecordListSelectsRowsAndScrolls) {
+    QScrollBar* bar = list->verticalScrollBar();
+    ClickList(Rec(1).GetViewRect().CenterPoint());
+    EXPECT_EQ(list->CurrentIndex(), 1);
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 1);
+    EXPECT_TRUE(Rec(1).m_bSelected);
+    EXPECT_FALSE(Rec(0).m_bSelected);
+
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    // The frame's selection command, and refusals outside the list.
+    list->SelectPile(4);
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 4);
+    EXPECT_TRUE(Rec(4).m_bSelected);
+    EXPECT_FALSE(Rec(1).m_bSelected);
+    list->SelectPile(-1);
+    list->SelectPile(99);
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 4);
+
+    // After a resize the current record is the first highlighted one.
+    list->SetCurrentIndex(0);
+    splitter.resize(800, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->CurrentIndex(), 4);
+}
+
+TEST_F(ViewsFixture, ClickBeforeTheHeadMovesItWithoutADialog) {
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    ASSERT_GT(head, 10);
+    const int target = head / 2;
+    const CPoint p(XForSample(r, target), r.m_PlotRect.top + r.m_PlotRect.Height() / 2);
+    ClickList(p);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(r.m_Head, r.SampleIndexAtX(true, p.x));
+    EXPECT_LT(r.m_Head, head);
+    ASSERT_FALSE(host.codes.empty());
+    EXPECT_EQ(host.codes.back(), RefreshCode::All);
+}
+
+TEST_F(ViewsFixture, DefectAddedThroughTheDialogAndUndone) {
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    const int inside = head + (end - head) / 2;
+    const CPoint p(XForSample(r, inside), r.m_PlotRect.top + r.m_PlotRect.Height() / 2);
+    r.m_Defects.clear();
+
+    prompts.answers.push_back(DefectAnswer(2, 1));
+    ClickList(p);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].mode, 1);
+    EXPECT_EQ(prompts.asked[0].anchor.Width(), 10);
+    if (r.IsSampleInPile(p.x)) {
+        ASSERT_EQ(r.m_Defects.size(), 1u);
+        EXPECT_EQ(r.m_Defects[0].Type, 2);
+        EXPECT_EQ(r.m_Defects[0].Degree, 1);
+        EXPECT_EQ(r.m_Defects[0].Sequence, 1);
+        EXPECT_EQ(r.m_Defects[0].Sample, r.SampleIndexAtX(true, p.x));
+        bool enabled = false;
+        EXPECT_TRUE(list->OnUpdateCommand(32886, enabled));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(list->OnCommand(32886));
+        EXPECT_TRUE(r.m_Defects.empty());
+        EXPECT_TRUE(list->OnUpdateCommand(32885, enabled));
+        EXPECT_FALSE(enabled);
+    }
+    // Cancel changes nothing.
+    ClickList(p);
+    EXPECT_TRUE(r.m_Defects.empty());
+}
+
+TEST_F(ViewsFixture, AFifthDefectIsRefused) {
+    ScriptedMessageService messages;
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    r.m_Defects.clear();
+    for (int i = 0; i < 4; ++i) {
+        PileDefect d;
+        d.Sample = head + 1 + i;
+        d.Sequence = i + 1;
+        r.m_Defects.push_back(d);
+    }
+    const CPoint p(XForSample(r, head + (end - head) / 2), r.m_PlotRect.top + r.m_PlotRect.Height() / 2);
+    ASSERT_TRUE(r.IsSampleInPile(p.x));
+    prompts.answers.push_back(DefectAnswer(0, 0));
+    ClickList(p);
+    EXPECT_EQ(r.m_Defects.size(), 4u);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "缺陷数量不能超过4个!");
+    EXPECT_TRUE(list->OnCommand(32885));
+    EXPECT_TRUE(r.m_Defects.empty());
+}
+
+TEST_F(ViewsFixture, RightClickOpensTheToeDialog) {
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    const int target = head + (end - head) * 3 / 4;
+    const CPoint p(XForSample(r, target), r.m_PlotRect.top + 5);
+    DefectChoice toe;
+    toe.toeType = 1;
+    toe.toeChosen = 1;
+    prompts.answers.push_back(toe);
+    ClickList(p, Qt::RightButton);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].mode, 0);
+    EXPECT_EQ(r.m_End, r.SampleIndexAtX(true, p.x));
+    EXPECT_EQ(r.m_Sketch.m_ToeShape, 1);
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 0);
+}
+
+TEST_F(ViewsFixture, ClicksThatMarkNothing) {
+    CPileWave& r = Rec(0);
+    r.m_End = std::min(r.m_End, 300);  // the toe inside the visible samples (the file's time zoom is 2)
+    const int head = r.m_Head, end = r.m_End;
+    // Outside the plot.
+    ClickList(CPoint(r.m_PlotRect.left - 1 < 0 ? 0 : r.m_PlotRect.left - 1, r.m_PlotRect.top - 1));
+    EXPECT_TRUE(prompts.asked.empty()) << "outside";
+    // Beyond the toe.
+    if (end < r.m_nSamples - 2) ClickList(CPoint(XForSample(r, end + 2), r.m_PlotRect.top + 5));
+    EXPECT_TRUE(prompts.asked.empty()) << "beyond the toe";
+    // Variable time difference.
+    doc.m_PileData.m_TimeDiffMode = 1;
+    ClickList(CPoint(XForSample(r, head / 2), r.m_PlotRect.top + 5));
+    ClickList(CPoint(XForSample(r, head + 3), r.m_PlotRect.top + 5), Qt::RightButton);
+    doc.m_PileData.m_TimeDiffMode = 0;
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(r.m_Head, head);
+    EXPECT_EQ(r.m_End, end);
+    // Head and toe both unset: a click anywhere in the plot marks nothing.
+    r.m_Head = r.m_HeadCopy = 0;
+    r.m_End = 1;
+    ClickList(CPoint(XForSample(r, 50), r.m_PlotRect.top + 5));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(r.m_Head, 0);
+}
+
+TEST_F(ViewsFixture, GainBoxesAndAccelerators) {
+    CPileWave& r = Rec(0);
+    CRect box1, box2;
+    r.GetGainBoxRects(box1, box2);
+    ASSERT_FALSE(box1.IsRectEmpty());
+    ClickList(box1.CenterPoint());
+    ClickList(box2.CenterPoint());
+    ClickList(box1.CenterPoint(), Qt::RightButton);
+    ClickList(box2.CenterPoint(), Qt::RightButton);
+    EXPECT_EQ(panel.steps, (std::vector<int>{1, 5, -1, -5}));
+    EXPECT_TRUE(prompts.asked.empty());
+
+    panel.factor = 99;
+    list->OnCommand(104);
+    list->OnCommand(104);
+    EXPECT_EQ(panel.factor, 100);
+    panel.factor = 2;
+    list->OnCommand(105);
+    list->OnCommand(105);
+    EXPECT_EQ(panel.factor, 1);
+    EXPECT_EQ(panel.applied, 4);
+    list->OnCommand(106);
+    list->OnCommand(107);
+    EXPECT_EQ(panel.startSteps, (std::vector<int>{1, -1}));
+    list->OnCommand(108);
+    list->OnCommand(109);
+    EXPECT_EQ(panel.speed, 1);
+    EXPECT_EQ(panel.length, 1);
+}
+
+TEST_F(ViewsFixture, AverageClickSelectsTheAverage) {
+    CPileWave& avg = Rec(6);
+    list->SelectPile(2);
+    const CPoint c = avg.GetViewRect().CenterPoint();
+    QTest::mouseClick(average->viewport(), Qt::LeftButton, {}, QPoint(c.x, c.y));
+    EXPECT_TRUE(avg.m_bSelected);
+    EXPECT_FALSE(Rec(2).m_bSelected);
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 6);
+}
+
+TEST_F(ViewsFixture, MarkerDraggingMovesT1AndMeasures) {
+    CSingleWaveView single;
+    single.SetDocument(&doc);
+    single.OnInitialUpdate();
+    single.SetCurrentIndex(0);
+    doc.m_PileData.m_CurrentRecord = 0;
+    single.resize(800, 300);
+    single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    host.mode = 1;
+    CPileWave& r = Rec(0);
+    r.SetPileEnd(300, 2);  // the toe well inside the view, so that t1 can move freely
+    single.viewport()->repaint();
+    const int t1 = r.m_T1;
+    const int lineX = int(r.m_MarkX[0]);
+    const int y = r.m_PlotRect.top + r.m_PlotRect.Height() / 2;
+    host.codes.clear();
+    QTest::mousePress(single.viewport(), Qt::LeftButton, {}, QPoint(lineX, y));
+    EXPECT_EQ(single.DragState(), 1);
+    EXPECT_EQ(r.m_MarkerStep, 1);
+    const int newX = lineX - 15 > r.m_PlotBox.left ? lineX - 15 : lineX + 15;
+    Move(single.viewport(), QPoint(newX, y), Qt::LeftButton);
+    single.viewport()->repaint();
+    ASSERT_FALSE(host.codes.empty());
+    EXPECT_EQ(host.codes.back(), RefreshCode::Analysis);
+    EXPECT_NE(r.m_T1, t1);
+    EXPECT_FLOAT_EQ(doc.m_PileData.m_Cv, float(r.m_C1));
+    EXPECT_FLOAT_EQ(doc.m_PileData.m_Length, r.m_LengthFromMarkers);
+    QTest::mouseRelease(single.viewport(), Qt::LeftButton, {}, QPoint(newX, y));
+    EXPECT_EQ(single.DragState(), 0);
+    EXPECT_EQ(r.m_MarkerStep, 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(host.codes.back(), RefreshCode::Analysis);
+    // A plain move only repaints the analysis view; the panel hears once the paint is done.
+    Move(single.viewport(), QPoint(newX + 3, y), Qt::NoButton);
+    EXPECT_EQ(host.codes.back(), RefreshCode::AnalysisRepaint);
+    const int reloads = panel.reloads;
+    QCoreApplication::processEvents();
+    EXPECT_GE(panel.reloads, reloads);
+    // Right clicks never move the toe here.
+    const int end = r.m_End;
+    QTest::mouseClick(single.viewport(), Qt::RightButton, {}, QPoint(newX, y));
+    EXPECT_EQ(r.m_End, end);
+}

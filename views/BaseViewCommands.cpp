@@ -1,0 +1,24 @@
+// The command ids that reach every pane: the defect undo commands and accelerators
+// 104 to 109 (kept apart from the handlers, which need the document).
+#include "res/resource.h"
+#include "views/BaseView.h"
+
+bool CBaseView::OnCommand(int id) {
+    switch (id) {
+    case ID_UNDO_DEFECT: OnUndoDefect(); return true;
+    case ID_UNDO_ALL_DEFECTS: OnUndoAllDefects(); return true;
+    case ID_AMPLIFY_UP: OnAmplifyUp(); return true;
+    case ID_AMPLIFY_DOWN: OnAmplifyDown(); return true;
+    case ID_STARTPOS_UP: OnStartPosUp(); return true;
+    case ID_STARTPOS_DOWN: OnStartPosDown(); return true;
+    case ID_USE_WAVE_SPEED: OnUseWaveSpeed(); return true;
+    case ID_USE_PILE_LENGTH: OnUsePileLength(); return true;
+    default: return false;
+    }
+}
+
+bool CBaseView::OnUpdateCommand(int id, bool& enabled) const {
+    if (id != ID_UNDO_DEFECT && id != ID_UNDO_ALL_DEFECTS) return false;
+    enabled = OnUpdateUndoDefect();
+    return true;
+}
