@@ -3,7 +3,9 @@
 #include "platform/CLocale.h"
 #include "platform/NumericCast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -32,9 +34,12 @@ public:
     }
 
     double Px() const { return m_px; }
-    int XOf(int s) const { return m_in.plotLeft + SaturatingTrunc(double(s - m_in.firstVisible) * m_px); }
-    bool Visible(int s) const { return s >= m_in.firstVisible && s < m_in.firstVisible + m_in.visibleCount; }
-    int End() const { return m_in.firstVisible + m_in.visibleCount; }
+    int XOf(int s) const { return SaturatingTrunc(m_in.plotLeft + std::trunc((double(s) - m_in.firstVisible) * m_px)); }
+    int End() const {
+        const std::int64_t end = std::int64_t(m_in.firstVisible) + m_in.visibleCount;
+        return int(std::min<std::int64_t>(end, INT32_MAX));
+    }
+    bool Visible(int s) const { return s >= m_in.firstVisible && s < End(); }
 
     void Unit(const CString& unit) {
         m_out.unit = unit;
@@ -144,7 +149,7 @@ void TimeAxis::ChooseUnit() {
     // From microseconds every time, so that a ruler laid out twice reads the same.
     m_Unit = "us";
     m_UsPerUnit = 1;
-    float x = float(m_In.firstVisible + m_In.visibleCount) * m_In.dt;
+    float x = float(std::int64_t(m_In.firstVisible) + m_In.visibleCount) * m_In.dt;
     while (x >= 1000.0f) {
         x = x / 1000.0f;
         if (m_Unit == "us") m_Unit = "ms";
@@ -228,7 +233,7 @@ DepthAxis::DepthAxis(const AxisInput& in, int leftSpeed, int rightSpeed)
 
 void DepthAxis::ComputeRightStep(int dpiX) {
     m_Decimal = 0;
-    const int samples = m_In.firstVisible + m_In.visibleCount - m_In.secondSample;
+    const std::int64_t samples = std::int64_t(m_In.firstVisible) + m_In.visibleCount - m_In.secondSample;
     // Nothing to scale without a speed, a sample interval or samples on this side
     // (the step and label step keep their previous values).
     if (m_RightSpeed <= 0 || !(m_In.dt > 0.0f) || samples <= 0 || m_In.visibleCount <= 0) return;
@@ -246,7 +251,7 @@ void DepthAxis::ComputeRightStep(int dpiX) {
 
 void DepthAxis::ComputeLeftStep(int dpiX) {
     m_Decimal = 0;
-    const int samples = m_In.zeroSample - m_In.firstVisible;
+    const std::int64_t samples = std::int64_t(m_In.zeroSample) - m_In.firstVisible;
     if (m_LeftSpeed <= 0 || !(m_In.dt > 0.0f) || samples <= 0 || m_In.visibleCount <= 0) return;
     const int width = SaturatingTrunc(double(m_In.plotRight - m_In.plotLeft) * samples / m_In.visibleCount);
     const double segments = Segments(width, m_TargetSpacing, dpiX);

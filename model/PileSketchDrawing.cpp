@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "platform/NumericCast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,12 @@ int Px(float n, float k) { return SaturatingTrunc(n * k); }
 void Line(CDC& dc, int x1, int y1, int x2, int y2) {
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
+}
+
+// A position kept near the sketch, so that the marks' corner arithmetic cannot overflow
+// for samples far outside the record.
+int NearArea(double x, const CRect& area) {
+    return SaturatingTrunc(std::clamp(x, double(area.left) - 1000.0, double(area.right) + 1000.0));
 }
 
 // Visible samples of the record's drawings: n / time zoom, truncated.
@@ -79,7 +86,7 @@ void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString&
     o.H = std::min(SaturatingTrunc(xe), Rt - 1);
     o.G = r.m_Gain != 1 ? T + (B - T) / 2 : T + (B - T) / 4;
     o.F = B - Px(2, k);
-    o.X = SaturatingTrunc(xs);
+    o.X = NearArea(double(xs), area);
     const int X = o.X, G = o.G, H = o.H, F = o.F;
     const int k8 = Px(8, k), k2 = Px(2, k), k1 = Px(1, k);
 
@@ -122,8 +129,8 @@ void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString&
     }
 
     if (r.m_CurveMode == 2 && !r.m_bOverview && !r.m_bNoAnalysis) {
-        const int headX = SaturatingTrunc(width * float(r.m_Head) / float(v - 1) + float(L));
-        const int toeX = SaturatingTrunc(width * float(r.m_End) / float(v - 1) + float(L));
+        const int headX = NearArea(double(width * float(r.m_Head) / float(v - 1) + float(L)), area);
+        const int toeX = NearArea(double(width * float(r.m_End) / float(v - 1) + float(L)), area);
         DrawDualMarks(dc, headX, toeX, o);
     }
 
@@ -146,7 +153,7 @@ void PileSketch::DrawSketchDefects(CDC& dc, const Outline& o, PileSketch& sketch
 
     for (const PileDefect& d : r.m_Defects) {
         if (d.Type < 0 || d.Type > 5) continue;
-        const int x = SaturatingTrunc(float(d.Sample) * float(area.Width()) / float(v) + float(area.left));
+        const int x = NearArea(double(float(d.Sample) * float(area.Width()) / float(v) + float(area.left)), area);
         switch (d.Type) {
         case 0:    // necking: notches into the pile
         case 5: {  // bulging: notches out of it

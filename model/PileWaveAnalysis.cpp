@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "platform/NumericCast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,8 +136,12 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
 
     // The marker x offsets are measured in the wave pane's plot box, whose left edge is
     // the upper rectangle's: here they are offsets from the origin.
+    // (Kept within a million pixels, so that no coordinate arithmetic below can overflow.)
     float mx[4];
-    for (int i = 0; i < 4; ++i) mx[i] = r.m_MarkX[size_t(i)] - float(upper.left);
+    for (int i = 0; i < 4; ++i) {
+        const float x = r.m_MarkX[size_t(i)] - float(upper.left);
+        mx[i] = std::isnan(x) ? 0.0f : std::clamp(x, -1e6f, 1e6f);
+    }
     const int t1x = SaturatingTrunc(mx[0]), t2x = SaturatingTrunc(mx[1]);
     const int t3x = SaturatingTrunc(mx[2]), t4x = SaturatingTrunc(mx[3]);
 
@@ -185,7 +190,7 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
     if (t3x != t2x) {
         const size_t count = std::min(r.m_Defects.size(), r.m_DefectX.size());
         for (size_t i = 0; i < count; ++i) {
-            const int x = r.m_DefectX[i];
+            const int x = std::clamp(r.m_DefectX[i], -1000000, 1000000);
             if (x > t3x) continue;
             const float d = r.m_H2 + (length - r.m_H2) * float(x - t2x) / float(t3x - t2x);
             const int yd = SaturatingTrunc(float(y0) + d * g);

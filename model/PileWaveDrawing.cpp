@@ -152,7 +152,7 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
     const int v = VisibleSamples(r);
     const float step = v > 1 ? float(plot.Width()) / float(v - 1) : 0.0f;
     const float A = r.AmplitudeScale(0, 1);
-    const float f = float(plot.Height()) * 0.5f / A * r.m_AmpFactor;
+    const float f = A > 0.0f ? float(plot.Height()) * 0.5f / A * r.m_AmpFactor : 0.0f;
     // An all-zero record or a window of one sample has no vertical or horizontal scale:
     // its curves, lobes and defect lines are left out.
     const bool scaled = v > 1 && A > 0.0f && std::isfinite(f);

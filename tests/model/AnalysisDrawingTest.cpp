@@ -3,6 +3,7 @@
 #include "DrawingFixture.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace drawtest;
 
@@ -203,4 +204,15 @@ TEST_F(AnalysisRender, PaintComposesSketchReadoutAndCursor) {
     w.RenderAnalysisDiagram(dc2);
     w.PaintAnalysis(dc2);
     EXPECT_EQ(again.pixel(600, w.m_DiagramRect.top + 1), Px(kWhite));
+}
+
+TEST_F(AnalysisRender, MarkerAndDefectOffsetsAtTheLimitsDrawWithoutOverflow) {
+    CPileWave w;
+    Prepare(w);
+    w.m_MarkX = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::quiet_NaN(), 1e30f};
+    w.m_Defects = {PileDefect{1, 2, 0, 1}, PileDefect{2, 2, 0, 2}};
+    w.m_DefectX = {INT32_MIN, INT32_MAX, 0, 0};
+    const QImage img = Diagram(w);
+    EXPECT_FALSE(img.isNull());
 }

@@ -285,3 +285,19 @@ TEST(DepthAxis, LabelStepAtTheSpeedThatTruncatesToZeroDrawsNoLabelsButTheZero) {
     const RulerLayout l = axis.Layout(c.dc);
     EXPECT_EQ(Texts(l), QStringList{"0"});
 }
+
+TEST(Rulers, WindowsAtTheEndsOfTheSampleRange) {
+    Canvas c;
+    struct Case { int first; int zero; };
+    const Case cases[] = {{2147483000, 2147483600}, {2147483000, -2147483000}, {-2147483000, 2147483000}};
+    for (const Case& k : cases) {
+        AxisInput in = Worked(k.zero);
+        in.firstVisible = k.first;
+        TimeAxis time(in);
+        const RulerLayout t = time.Layout(c.dc);
+        DepthAxis depth(in, 4000, 4000);
+        const RulerLayout d = depth.Layout(c.dc);
+        EXPECT_LE(t.ticks.size(), 6u * 1030u);
+        EXPECT_LE(d.ticks.size(), 6u * 1030u);
+    }
+}

@@ -204,3 +204,19 @@ TEST_F(PileSketchRender, ReportsDrawTheSketchInPlaceOnTheirContext) {
     // The gain text with the report's label right of the toe.
     EXPECT_TRUE(AnyDarkIn(page, H + 10, 50, 600, 100));
 }
+
+TEST_F(PileSketchRender, MarkersAndDefectsFarOutsideTheRecordDrawWithoutOverflow) {
+    for (int shape : {0, 1, 2}) {
+        CPileWave w;
+        Prepare(w, 3, shape);
+        w.m_Head = INT32_MIN;
+        w.m_End = INT32_MAX;
+        w.m_GainStart = INT32_MIN;
+        w.m_bOverview = 0;
+        w.m_bNoAnalysis = 0;
+        w.m_CurveMode = 2;
+        w.m_Defects = {PileDefect{INT32_MIN, 0, 0, 1}, PileDefect{INT32_MAX, 2, 0, 2}, PileDefect{0, 4, 0, 3}};
+        Layout(w);
+        EXPECT_FALSE(Render(w).isNull());
+    }
+}

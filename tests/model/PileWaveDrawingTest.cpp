@@ -362,3 +362,21 @@ TEST_F(PileWaveRender, AnalysisDisplayDrawsTheFourMarkerLinesSolid) {
         for (int x = r.left; x < r.right; ++x) dark += qGray(pane.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(dark, 50);
 }
+
+TEST_F(PileWaveRender, MarkersFarOutsideTheRecordDrawWithoutOverflow) {
+    for (int axis : {1, 2}) {
+        CPileWave w;
+        Fill(w, 1024, 0.5f, -0.25f, 600);
+        w.m_AxisMode = axis;
+        w.m_Head = w.m_HeadCopy = INT32_MIN;
+        w.m_End = INT32_MAX;
+        w.m_Pivot = INT32_MAX;
+        w.m_C = INT32_MAX;
+        w.m_Defects = {PileDefect{INT32_MIN, 2, 0, 1}, PileDefect{INT32_MAX - 1, 2, 0, 2}};
+        // The rendering only: the read-out texts of the paint are the measurement's.
+        QImage pane = CDC::CreateCompatibleBitmap(1500, 250);
+        CDC dc(&pane);
+        w.LayoutWave(0, 0, 1500, 250);
+        EXPECT_EQ(w.RenderWave(dc, 0), 1);
+    }
+}
