@@ -3,6 +3,7 @@
 #include "app/FrameDocument.h"
 #include "app/LanguageModule.h"
 #include "app/ViewBar.h"
+#include "model/ZYN_KAPDoc.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/ResId.h"
 #include "platform/DialogUnits.h"
@@ -21,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +35,8 @@ CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
 
 CMainFrame::~CMainFrame() {
     if (GetViewHost() == this) SetViewHost(nullptr);
+    if (m_pDocument && m_pDocument->ModelDocument() && m_pDocument->ModelDocument()->Host() == this)
+        m_pDocument->ModelDocument()->SetHost(nullptr);
     delete m_pSingleReport;
     delete m_pProjectReport;
 }
@@ -42,6 +47,7 @@ bool CMainFrame::Create(FrameDocument* document) {
     setWindowTitle(m_pApp->m_strTitle);
     setWindowIcon(windowIcon());
     SetViewHost(this);
+    if (m_pDocument && m_pDocument->ModelDocument()) m_pDocument->ModelDocument()->SetHost(this);
     return OnCreate();
 }
 
@@ -208,6 +214,37 @@ void CMainFrame::PromptSaveChanges() {
 void CMainFrame::OnFileSave() {
     if (!m_pDocument) return;
     m_pDocument->SaveAnalysis();
+}
+
+void CMainFrame::SaveFromFrame() {
+    // The analysis of the loaded file rewritten in place; the panel's values and the
+    // project list join this once the main panel exists.
+    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    if (!doc || !doc->m_bLoaded) return;
+    if (doc->m_PileData.m_CurrentRecord == -1) doc->m_PileData.m_CurrentRecord = 0;
+    doc->m_PileData.UpdateAnalysisInPlace();
+    doc->SetModifiedFlag(false);
+}
+
+void CMainFrame::AddToRecentFiles(const CString& path) {
+    m_pApp->RecentFiles().Add(path);
+    m_pApp->SaveRecentFiles();
+    RebuildRecentFileMenu();
+}
+
+void CMainFrame::SetCurveSelection(int selection) {
+    if (selection == m_nToolbarCurve) return;
+    ApplyToolbarImages(selection);
+    if (m_pDocument && m_pDocument->ModelDocument()) m_pDocument->ModelDocument()->m_CurveSelection = selection;
+}
+
+CString CMainFrame::AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
+                                  const CString& filter) {
+    QFileDialog dialog(this, QString(), QDir(folder).filePath(proposedName), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension.startsWith('.') ? defaultExtension.mid(1) : defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void CMainFrame::ReportFileError(const CFileException& e) {

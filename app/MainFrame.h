@@ -10,6 +10,7 @@
 // command. Commands without a handler are disabled.
 #include "platform/CmdUI.h"
 #include "platform/WinTypes.h"
+#include "model/DocumentHost.h"
 #include "views/ViewHost.h"
 
 #include <QMainWindow>
@@ -32,7 +33,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 
-class CMainFrame : public QMainWindow, public ViewHost {
+class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CZYN_KAPApp* app);
@@ -59,6 +60,14 @@ public:
     void OnViewAnalysis() override;
     void OnViewMain() override;
     CBaseView* ActiveView() const override { return m_pActiveView; }
+
+    // ---- DocumentHost (what the document asks of the frame) ----
+    void UpdateCaption() override { OnUpdateCaption(); }
+    void AddToRecentFiles(const CString& path) override;
+    void SaveFromFrame() override;
+    void SetCurveSelection(int selection) override;
+    CString AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
+                          const CString& filter) override;
 
     // ---- view sets ----
     void SwitchView(const QMetaObject* viewClass);

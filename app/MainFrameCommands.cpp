@@ -5,6 +5,7 @@
 #include "app/LanguageModule.h"
 #include "app/MainFrame.h"
 #include "app/ViewBar.h"
+#include "model/ZYN_KAPDoc.h"
 #include "app/ZYN_KAPApp.h"
 #include "platform/FileException.h"
 #include "platform/PromptService.h"
@@ -34,6 +35,7 @@ QAction* CMainFrame::MakeAction(int id, const CString& text) {
     if (auto it = m_Actions.find(id); it != m_Actions.end()) return it->second;
     auto* action = new QAction(text, this);
     action->setData(id);
+    action->setIconVisibleInMenu(false);   // menus show texts only; icons belong to the toolbar
     const CString prompt = GetMessageString(id);
     if (!prompt.isNull()) action->setStatusTip(prompt);
     const CString tip = OnToolTipText(id);
@@ -218,6 +220,11 @@ void CMainFrame::RegisterFrameCommands() {
                [this](CCmdUI& ui) { ui.SetCheck(m_pStatusBar->isVisibleTo(this)); });
 
     AddCommand(ID_FILE_OPEN, [this] { m_pApp->OnFileOpen(); });
+    auto loadedRule = [loaded](CCmdUI& ui) { ui.Enable(loaded()); };
+    AddCommand(ID_FRAME_FILE_SAVE, [this] { OnFileSave(); }, loadedRule);
+    AddCommand(ID_FILE_SAVE, [this] { OnFileSave(); }, loadedRule);
+    if (m_pDocument && m_pDocument->ModelDocument())
+        AddCommand(ID_FILE_SAVE_AS, [this] { m_pDocument->ModelDocument()->OnFileSaveAs(); }, loadedRule);
     AddCommand(ID_APP_ABOUT, [this] { m_pApp->OnAppAbout(); });
     AddCommand(ID_APP_EXIT, [this] { close(); });
     for (int i = 0; i < ID_FILE_MRU_COUNT; ++i)

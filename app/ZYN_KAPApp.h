@@ -55,6 +55,7 @@ public:
     void OnOpenRecentFile(int index);
     void OnAppAbout();
     CRecentFileList& RecentFiles() { return m_RecentFileList; }
+    void SaveRecentFiles() const { m_RecentFileList.WriteList(m_Folders.profileIni); }
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     FrameDocument* Document() const { return m_pDocument.get(); }

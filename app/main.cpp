@@ -1,3 +1,4 @@
+#include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/QtPromptService.h"
 #include "platform/DrawContext.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     int result = 0;
     {
         CZYN_KAPApp app;
+        app.SetDocumentFactory([] { return std::make_unique<CModelDocument>(); });
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         if (app.InitInstance(arguments)) result = qapp.exec();
