@@ -86,7 +86,7 @@ constexpr int ID_VIEW_SINGLE_WAVE = 32770;
 constexpr int ID_VIEW_MAIN_PANEL = 32772;
 constexpr int ID_VIEW_ANALYSIS_VIEW = 32776;
 constexpr int ID_VIEW_MAIN = 32777;
-// ID_FILE_SAVE_AS (32782) is declared with the document (model/ZYN_KAPDoc.h).
+constexpr int ID_FILE_SAVE_AS = 32782;
 constexpr int ID_VIEW_SAME_SCALE = 32790;
 constexpr int ID_HEAD_START_POINT = 32796;
 constexpr int ID_HEAD_PEAK = 32798;
