@@ -39,6 +39,11 @@ CBaseView::CBaseView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void CBaseView::SetDocument(CZYN_KAPDoc* doc) {
+    m_pDocument = doc;
+    m_pPileData = doc ? &doc->m_PileData : nullptr;
+}
+
 void CBaseView::OnInitialUpdate() {
     SetScrollSizes(CSize(100, 100));
     m_pPileData = m_pDocument ? &m_pDocument->m_PileData : nullptr;

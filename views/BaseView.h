@@ -26,7 +26,8 @@ class CBaseView : public QAbstractScrollArea {
 public:
     explicit CBaseView(QWidget* parent = nullptr);
 
-    void SetDocument(CZYN_KAPDoc* doc) { m_pDocument = doc; }
+    // The document shown; its pile data is borrowed at once (and again by OnInitialUpdate).
+    void SetDocument(CZYN_KAPDoc* doc);
     CZYN_KAPDoc* GetDocument() const { return m_pDocument; }
     // The framework's initial update: 100 x 100 scroll sizes, then the pile data pointer.
     virtual void OnInitialUpdate();

@@ -465,3 +465,52 @@ TEST_F(ViewsFixture, MarkerDraggingMovesT1AndMeasures) {
     QTest::mouseClick(single.viewport(), Qt::RightButton, {}, QPoint(newX, y));
     EXPECT_EQ(r.m_End, end);
 }
+
+TEST_F(ViewsFixture, SplitterRowsAndDoubleClicksIntoTheAnalysis) {
+    EXPECT_EQ(average->geometry(), QRect(0, 0, 800, 200));
+    EXPECT_EQ(list->geometry(), QRect(0, 200, 800, 600));
+    splitter.resize(640, 403);
+    EXPECT_EQ(average->height(), 403 / 4);
+    EXPECT_EQ(list->height(), 403 * 3 / 4);
+    Paint(list);
+    Paint(average);
+
+    host.mode = 2;
+    const CPoint avgBox = Rec(6).m_RecordBox.CenterPoint();
+    QTest::mouseDClick(average->viewport(), Qt::LeftButton, {}, QPoint(avgBox.x, avgBox.y));
+    EXPECT_EQ(host.mode, 1);
+    EXPECT_EQ(host.analysisCalls, 1);
+    EXPECT_EQ(panel.length, 1);  // the average pane applies the length
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 6);
+
+    list->SelectPile(1);
+    const CPoint box = Rec(1).m_RecordBox.CenterPoint() - list->GetScrollPosition();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(box.x, box.y));
+    EXPECT_EQ(host.analysisCalls, 2);
+    EXPECT_EQ(panel.highlight, 1);
+    EXPECT_EQ(panel.length, 1);  // the record list does not
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 1);
+}
+
+TEST(ViewsWithoutAFile, PaintAndClicksDoNothing) {
+    CZYN_KAPDoc doc{QString()};
+    RecordingPanel panel;
+    SetPanelHost(&panel);
+    CZYN_KAPView list;
+    list.SetDocument(&doc);
+    list.OnInitialUpdate();
+    list.resize(300, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.viewport()->repaint();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(50, 50));
+    list.SelectPile(0);
+    EXPECT_TRUE(list.OnCommand(32886));
+    bool enabled = true;
+    EXPECT_TRUE(list.OnUpdateCommand(32886, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(panel.steps.empty());
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 0);
+    SetPanelHost(nullptr);
+}
