@@ -164,7 +164,8 @@ int CBaseView::AskDefect(DefectChoice& choice) {
 }
 
 void CBaseView::ApplyFillMode(CPileWave& record) const {
-    if (m_pDocument && m_pDocument->FillWave >= 0 && m_pDocument->FillWave <= 3) record.SetFillMode(m_pDocument->FillWave);
+    // SetFillMode keeps the record's mode for a value outside 0..3.
+    if (m_pDocument) record.SetFillMode(m_pDocument->m_Project.FillWave);
 }
 
 int CBaseView::CurveSelection() const { return m_pDocument ? m_pDocument->m_CurveSelection : 0; }
