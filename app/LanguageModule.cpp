@@ -269,8 +269,10 @@ void LanguageTranslateDialog(QWidget* window, const CString& section) {
         const CString text = lng.GetString(section, CString::number(unsigned(id)), CString(), kBuffer);
         if (!text.isEmpty()) SetControlText(w, text);
     };
+    // The window's own key: 0 for a top-level dialog (its "resId" names its template),
+    // the id a child window (a page, the panel) carries.
     const QVariant own = window->property("resId");
-    if (own.isValid()) {
+    if (!window->isWindow() && own.isValid()) {
         translate(window, own.toInt());
     } else {
         const CString caption = lng.GetString(section, "0", CString(), kBuffer);

@@ -28,7 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QHelpEvent>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
@@ -280,6 +282,15 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A toolbar button's tooltip is the part of its text after the first line break;
+    // a text without one gives no tooltip.
+    if (event->type() == QEvent::ToolTip && watched->property("commandId").isValid()) {
+        const CString tip = OnToolTipText(watched->property("commandId").toInt());
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
+        return true;
+    }
     // A click or the focus in a pane makes it the active view.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
         for (QObject* o = watched; o; o = o->parent()) {

@@ -41,6 +41,12 @@ QAction* CMainFrame::MakeAction(int id, const CString& text) {
     const CString tip = OnToolTipText(id);
     action->setToolTip(tip.isNull() ? CString() : tip);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    // The prompt is looked up each time it shows, so a language chosen in the menu
+    // gives its prompts at once.
+    connect(action, &QAction::hovered, this, [this, action, id] {
+        const CString text = GetMessageString(id);
+        action->setStatusTip(text.isNull() ? CString() : text);
+    });
     m_Actions[id] = action;
     return action;
 }
@@ -132,7 +138,12 @@ void CMainFrame::BuildToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        m_pToolBar->addAction(MakeAction(id, LoadResString(id).section(u'\n', -1)));
+        QAction* action = MakeAction(id, LoadResString(id).section(u'\n', -1));
+        m_pToolBar->addAction(action);
+        if (QWidget* button = m_pToolBar->widgetForAction(action)) {
+            button->setProperty("commandId", id);
+            button->installEventFilter(this);
+        }
     }
     m_nToolbarCurve = -1;
     ApplyToolbarImages(1);   // the V2 images at creation

@@ -7,9 +7,20 @@
 
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
+#include "app/AboutDlg.h"
+#include "dialogs/AverageDlg.h"
+#include "dialogs/DefectDlg.h"
+#include "dialogs/DialogTranslation.h"
+#include "dialogs/DigitalFilterDlg.h"
+#include "dialogs/IndexEnlarge.h"
+#include "dialogs/ReFineIndexDlg.h"
+#include "dialogs/ResId.h"
 #include <QDir>
 #include <QLabel>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -227,6 +238,40 @@ TEST_F(LanguageTest, OurEnglishFileTranslatesEveryMenuItemAndPrompt) {
         EXPECT_FALSE(top->text().contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")));
         check(top->menu());
     }
+}
+
+TEST_F(LanguageTest, OurEnglishFileTranslatesTheDialogs) {
+    QFile src(SourceEnglishLng());
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dir.write("English.lng", src.readAll()));
+    SetUserDefaultLangId(1033);
+    ASSERT_EQ(InitUILanguage(), 1033);
+    SetDialogTranslator([](QWidget* w, int id) { LanguageTranslateDialog(w, unsigned(id)); });
+    const QRegularExpression chinese("[\\x{4e00}-\\x{9fff}]");
+    auto textOf = [](QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        return QString();
+    };
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.emplace_back(new CAverageDlg);
+    dialogs.emplace_back(new CDefectDlg(0, 1));
+    dialogs.emplace_back(new CDigitalFilterDlg);
+    dialogs.emplace_back(new CIndexEnlarge);
+    dialogs.emplace_back(new CReFineIndexDlg);
+    dialogs.emplace_back(new CAboutDlg("1.0.40528"));
+    for (auto& dlg : dialogs) {
+        dlg->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(dlg->windowTitle().contains(chinese)) << dlg->windowTitle().toStdString();
+        for (QWidget* w : dlg->findChildren<QWidget*>()) {
+            if (ResIdOf(w) == 0) continue;
+            EXPECT_FALSE(textOf(w).contains(chinese)) << ResIdOf(w) << " " << textOf(w).toStdString();
+        }
+        dlg->hide();
+    }
+    SetDialogTranslator({});
 }
 
 }  // namespace
