@@ -38,6 +38,7 @@ void CPileData::FreeRecords() {
     m_RawSamples.clear();
     m_RawSamples.shrink_to_fit();
     m_Records.clear();
+    m_MaxAmplitude.reset();
     m_Info.Clear();
     m_Kind = PileKindPlain;
 }
@@ -165,6 +166,12 @@ void CPileData::ApplyModesToRecords() {
         if (m_CurveMode >= 0 && m_CurveMode <= 2) r->m_CurveMode = m_CurveMode;
         r->m_AxisMode = m_AxisMode;
     }
+    ShareMaxAmplitude();
+}
+
+void CPileData::ShareMaxAmplitude() {
+    if (!m_MaxAmplitude) m_MaxAmplitude = std::make_shared<float>(-100000.0f);
+    for (const auto& r : m_Records) r->m_pMaxAmplitude = m_MaxAmplitude;
 }
 
 void CPileData::SetAxisMode(int mode) {
@@ -225,6 +232,7 @@ void CPileData::RestoreRecord(int index) {
         r->m_bSelected = 1;
         r->m_AxisMode = m_AxisMode;
         m_Records[size_t(index)] = std::move(r);
+        ShareMaxAmplitude();
         m_CurrentRecord = index;
         ResetAnalysis();
         if (m_Kind == PileKindFvv) {
@@ -334,6 +342,7 @@ bool CPileData::ReloadRecord(int index, int curveMode) {
     r->m_L1 = r->m_Length - r->m_H1;
     r->m_AxisMode = m_AxisMode;
     m_Records[size_t(index)] = std::move(r);
+    ShareMaxAmplitude();
     return true;
 }
 

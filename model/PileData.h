@@ -96,6 +96,10 @@ public:
     CPileWave* AverageRecord() const { return m_Records.empty() ? nullptr : m_Records.back().get(); }
 
 private:
+    // Every record of the loaded file uses one remembered amplitude maximum (the step of
+    // the move-up and move-down commands), so a record put back keeps the file's value.
+    void ShareMaxAmplitude();
+
     // ---- Reading helpers (PileDataReader.cpp) ----
     bool ReadFile(const CString& path);
     [[noreturn]] void ThrowInvalid() const;
@@ -148,6 +152,7 @@ public:
     int m_PrintSampleCount = 0;            // samples in the print window
     int m_CurrentRecord = 0;               // index of the current record (-1 none)
     std::vector<std::unique_ptr<CPileWave>> m_Records;  // the records, the average record last
+    std::shared_ptr<float> m_MaxAmplitude;  // the file's remembered amplitude maximum; not stored
     std::array<int, kMaxSelected> m_Selected{};        // 1 when record i takes part in the average
     std::uint8_t m_LengthDrives = 1;       // 1: the length drives (speed derived), 0: the speed drives
     std::array<int, 6> m_Spectrum{};       // spectrum values of the analysis view

@@ -26,7 +26,9 @@ CString CFileException::GetErrorMessage(bool english) const {
     };
     const CString name = m_strFileName.isEmpty() ? (english ? CString("an unnamed file") : CString("未命名文件")) : m_strFileName;
     for (const Text& t : texts) {
-        if (t.cause == m_cause) return CString::fromUtf8(english ? t.en : t.cn).arg(name);
+        if (t.cause != m_cause) continue;
+        const CString text = CString::fromUtf8(english ? t.en : t.cn);
+        return text.contains(QLatin1String("%1")) ? text.arg(name) : text;
     }
     return CString::fromUtf8(english ? texts[1].en : texts[1].cn).arg(name);
 }

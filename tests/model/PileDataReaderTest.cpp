@@ -758,3 +758,32 @@ TEST(RestoreRecord, PlainFilesRebuildFromRawSamplesAndResetTheAnalysis) {
 }
 
 }  // namespace
+
+// The move step comes from one amplitude maximum per loaded file: every record of the
+// file (a record put back included) returns the first value computed, and the next file
+// starts afresh instead of inheriting the previous file's maximum.
+TEST(LoadFileDetails, AmplitudeMaximumIsSharedByTheRecordsOfOneFile) {
+    TempDir dir;
+    FileSpec small = MakeFileSpec(1505);
+    for (RecordSpec& r : small.Records)
+        for (float& v : r.V1) v = 0.0f;
+    small.Records[0].V1[10] = 2.0f;
+    small.Records[1].V1[10] = 8.0f;
+    for (RecordSpec& r : small.Records)
+        for (float& v : r.V2) v = 0.0f;
+    ASSERT_TRUE(WriteFile(dir.file("small.KDQ"), small));
+    FileSpec large = small;
+    large.Records[0].V1[10] = 50.0f;
+    ASSERT_TRUE(WriteFile(dir.file("large.KDQ"), large));
+
+    CPileData d;
+    ASSERT_TRUE(d.LoadFile(dir.file("small.KDQ")));
+    EXPECT_EQ(d.Record(1)->GetMaxAmplitude(), 8.0f);   // the first record to ask sets it
+    EXPECT_EQ(d.Record(0)->GetMaxAmplitude(), 8.0f);
+    d.RestoreRecord(0);
+    EXPECT_EQ(d.Record(0)->GetMaxAmplitude(), 8.0f);
+
+    ASSERT_TRUE(d.LoadFile(dir.file("large.KDQ")));
+    EXPECT_EQ(d.Record(0)->GetMaxAmplitude(), 50.0f);
+    EXPECT_EQ(d.Record(2)->GetMaxAmplitude(), 50.0f);
+}

@@ -117,6 +117,7 @@ TEST(FileException, CarriesCauseOsErrorAndPath) {
         EXPECT_EQ(e.m_strFileName, QString("/data/P1.KDQ"));
         EXPECT_TRUE(e.GetErrorMessage().contains("/data/P1.KDQ"));
     }
+    EXPECT_EQ(CFileException(CFileException::none).GetErrorMessage(), QString("No error occurred."));
     for (int cause : {1, 2, 3, 6, 9, 13})
         EXPECT_FALSE(CFileException(cause).GetErrorMessage(false).isEmpty());
 }
