@@ -13,6 +13,7 @@
 #include "platform/WindowMessages.h"
 #include "res/resource.h"
 #include "views/AverageView.h"
+#include "views/PanelHost.h"
 #include "views/FixedSplitterWnd.h"
 #include "views/FrameViewMode.h"
 #include "views/SingleAnalysisView.h"
@@ -80,6 +81,12 @@ bool CMainFrame::OnCreate() {
         if (translate) TranslateMenu(menuBar());
     }
     setAcceptDrops(true);
+
+    // The framework's initial update of every view, now that the document is attached.
+    for (int i = 0; i < 2; ++i)
+        if (CSDIDocTemplate* t = m_pApp->Template(i))
+            for (CBaseView* v : {t->m_pTopPane, t->m_pBottomPane})
+                if (v) v->OnInitialUpdate();
     UpdateCommandUI();
     return true;
 }
@@ -165,7 +172,7 @@ void CMainFrame::OnRefreshViews(int code) {
 }
 
 void CMainFrame::ReloadPanel() {
-    // The main panel reloads its controls from its data once it exists.
+    if (PanelHost* panel = GetPanelHost()) panel->UpdateFormData(0);
 }
 
 void CMainFrame::OnUpdateCaption() {

@@ -13,6 +13,7 @@
 #include "res/ResourceTables.h"
 #include "res/resource.h"
 #include "views/AverageView.h"
+#include "views/BaseView.h"
 #include "views/SingleAnalysisView.h"
 #include "views/SingleWaveView.h"
 #include "views/ZYN_KAPView.h"
@@ -275,6 +276,8 @@ bool CMainFrame::RouteCommand(int id) {
         if (id != MarkedLanguageItem()) OnLanguageCommand(id);
         return true;
     }
+    // The active view first (defect undo, the view keys), then the frame and the application.
+    if (m_pActiveView && m_pActiveView->OnCommand(id)) return true;
     const auto it = m_Handlers.find(id);
     if (it == m_Handlers.end() || !it->second) return false;
     it->second();
@@ -286,6 +289,11 @@ CCmdUI CMainFrame::QueryCommand(int id) const {
     if (IsLanguageItem(id)) {
         ui.Enable(true);
         ui.SetRadio(id == MarkedLanguageItem());
+        return ui;
+    }
+    bool viewEnabled = false;
+    if (m_pActiveView && m_pActiveView->OnUpdateCommand(id, viewEnabled)) {
+        ui.Enable(viewEnabled);
         return ui;
     }
     const auto handler = m_Handlers.find(id);

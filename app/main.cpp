@@ -1,6 +1,8 @@
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/QtPromptService.h"
+#include "dialogs/QtViewPrompts.h"
+#include "views/ViewPrompts.h"
 #include "platform/DrawContext.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     InstallFontSubstitutions();
     QtPromptService prompts;
     SetPromptService(&prompts);
+    QtViewPrompts viewPrompts;
+    SetViewPrompts(&viewPrompts);
     int result = 0;
     {
         CZYN_KAPApp app;
@@ -19,6 +23,7 @@ int main(int argc, char* argv[]) {
         arguments.removeFirst();
         if (app.InitInstance(arguments)) result = qapp.exec();
     }
+    SetViewPrompts(nullptr);
     SetPromptService(nullptr);
     return result;
 }

@@ -2,12 +2,14 @@
 
 #include "app/AboutDlg.h"
 #include "app/HyperLink.h"
+#include "app/ModelDocument.h"
 #include "dialogs/ResId.h"
 #include "platform/IniFile.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +119,31 @@ TEST_F(StartTest, AboutBoxShowsTheVersionWhateverTheLanguageFileSays) {
     app->SetModalRunner([this](QDialog& d) { lastModalTitle = d.windowTitle(); return 1; });
     app->MainFrame()->OnCommand(ID_APP_ABOUT);
     EXPECT_EQ(lastModalTitle, "About it");
+}
+
+TEST_F(StartTest, TheProgramsDocumentRefusesADamagedFileAndKeepsItsSettings) {
+    ASSERT_TRUE(dir.write("bad.KDQ", QByteArray(300, '\x5A')));
+    const QString settings = dir.file("ZYN_KAP(DQ).xml");
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([&] { return std::make_unique<CModelDocument>(settings); });
+    EXPECT_FALSE(app->InitInstance({dir.file("bad.KDQ")}));
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8("错误的文件格式或文件已损坏!"));
+    EXPECT_FALSE(app->Document()->IsLoaded());
+    app.reset();   // the document writes its settings when it goes
+    EXPECT_TRUE(QFileInfo::exists(settings));
+
+    // Without a file the program starts with the empty document.
+    prompts.clear();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([&] { return std::make_unique<CModelDocument>(settings); });
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(frame()->windowTitle(), app->m_strTitle);
+    EXPECT_FALSE(frame()->IsCommandEnabled(ID_FRAME_FILE_SAVE));
+    frame()->OnCommand(ID_VIEW_MAIN);   // commands run on the empty document
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST(HyperLink, OpensOnlyWebAddresses) {
