@@ -514,3 +514,41 @@ TEST(ViewsWithoutAFile, PaintAndClicksDoNothing) {
     EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 0);
     SetPanelHost(nullptr);
 }
+
+TEST_F(ViewsFixture, MarksNeverLandOnePastTheLastSample) {
+    CPileWave& r = Rec(0);
+    r.m_TimeZoom = 1.0f;  // every sample visible: the right edge is the last sample
+    DefectChoice toe;
+    toe.toeChosen = 1;
+    prompts.answers.push_back(toe);
+    ClickList(CPoint(r.m_PlotRect.right - 1, r.m_PlotRect.top + 5), Qt::RightButton);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_LE(r.m_End, r.m_nSamples - 1);
+    EXPECT_EQ(r.SampleIndexAtX(true, r.m_PlotRect.right + 50), r.m_nSamples - 1);
+    EXPECT_EQ(r.SampleIndexAtX(true, r.m_PlotRect.left), 1);      // the left edge is sample 1
+    EXPECT_EQ(r.SampleIndexAtX(true, r.m_PlotRect.left - 1), 0);  // left of the plot: 0
+}
+
+TEST(ViewsBeforeLayout, RowsOfNoHeightAndBadIndicesAreIgnored) {
+    TempDir dir;
+    const QString path = dir.file("P2.KDQ");
+    ASSERT_TRUE(TestData::WriteFile(path, TestData::MakeFileSpec(1505, 6, 1024, 0, true)));
+    CZYN_KAPDoc doc{QString()};
+    ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+    doc.m_bLoaded = 1;
+    CZYN_KAPView list;
+    list.SetDocument(&doc);
+    list.resize(400, 0);  // no room for a row
+    list.SetCurrentIndex(-3);
+    EXPECT_EQ(list.CurrentRecord(), nullptr);
+    list.ScrollToCurrentPile();
+    list.OnUndoDefect();
+    list.OnRButtonDown(CPoint(10, 10));
+    list.SetCurrentIndex(2);
+    list.ScrollToCurrentPile();  // every row still 0 high
+    list.SelectPileAt(CPoint(10, 10));
+    EXPECT_EQ(doc.m_PileData.m_CurrentRecord, 0);  // a click outside every row selects record 0
+    doc.m_PileData.m_CurrentRecord = -5;
+    list.OnUpdate();
+    EXPECT_EQ(list.GetScrollPosition(), CPoint(0, 0));
+}
