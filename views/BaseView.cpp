@@ -112,11 +112,11 @@ void CBaseView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CBaseView::paintEvent(QPaintEvent*) {
     CDC dc(viewport());
-    if (!IsLoaded()) {
-        // No file: the framework's erase, nothing drawn.
-        dc.Painter().fillRect(viewport()->rect(), palette().color(QPalette::Base));
-        return;
-    }
+    // The framework skipped the erase while a file is loaded to avoid flicker; painting
+    // here is double-buffered, so the background is always laid first and whatever the
+    // records do not cover (below the last row, a pane without a drawing) is blank.
+    dc.Painter().fillRect(viewport()->rect(), IsLoaded() ? QColor(Qt::white) : palette().color(QPalette::Base));
+    if (!IsLoaded()) return;
     const CPoint origin = GetScrollPosition();
     dc.Painter().translate(-origin.x, -origin.y);
     OnDraw(dc);
