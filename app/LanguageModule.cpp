@@ -72,10 +72,18 @@ CString ItemFilePath(QMenu* menu, int item) {
 
 void MarkRadio(QMenu* menu, int marked) {
     if (!menu) return;
+    // One exclusive group gives the items the radio mark.
+    auto* group = menu->findChild<QActionGroup*>(QStringLiteral("LanguageItems"), Qt::FindDirectChildrenOnly);
+    if (!group) {
+        group = new QActionGroup(menu);
+        group->setObjectName(QStringLiteral("LanguageItems"));
+        group->setExclusive(true);
+    }
     for (QAction* a : menu->actions()) {
         const int id = ActionId(a);
         if (a->isSeparator() || id < ID_LANGUAGE_DEFAULT || id > g_lang.lastItem) continue;
         a->setCheckable(true);
+        if (a->actionGroup() != group) group->addAction(a);
         a->setChecked(id == marked);
     }
 }

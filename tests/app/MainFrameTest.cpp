@@ -46,6 +46,12 @@ TEST_F(FrameTest, StartsWithTheMainSetAndTheAverageViewActive) {
     EXPECT_TRUE(frame()->GetAverageView()->isVisibleTo(frame()));
     EXPECT_FALSE(frame()->GetAnalysisView()->isVisibleTo(frame()));
     EXPECT_EQ(frame()->GetAnalysisMode(), 0);
+    frame()->RememberActiveViewKind();
+    EXPECT_EQ(frame()->ActiveViewKind(), 2);
+    frame()->SetActiveView(frame()->GetRecordListView());
+    frame()->RememberActiveViewKind();
+    EXPECT_EQ(frame()->ActiveViewKind(), 1);
+    frame()->SetActiveView(frame()->GetAverageView());
     // The splitter gives the top pane a quarter of the height.
     frame()->resize(800, 800);
     QApplication::processEvents();
