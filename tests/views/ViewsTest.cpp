@@ -447,8 +447,15 @@ TEST_F(ViewsFixture, MarkerDraggingMovesT1AndMeasures) {
     ASSERT_FALSE(host.codes.empty());
     EXPECT_EQ(host.codes.back(), RefreshCode::Analysis);
     EXPECT_NE(r.m_T1, t1);
-    EXPECT_FLOAT_EQ(doc.m_PileData.m_Cv, float(r.m_C1));
-    EXPECT_FLOAT_EQ(doc.m_PileData.m_Length, r.m_LengthFromMarkers);
+    // The speed between the sensors from the new t1 and the length from head and toe,
+    // with the pile data's sensor spacing and depth copied into the record.
+    const float travel = float(std::abs(r.m_T2 - r.m_T1)) * r.m_Dt;
+    const int speed = int(doc.m_PileData.m_Spacing * 1000000.0f / travel);
+    EXPECT_EQ(r.m_C1, speed);
+    EXPECT_FLOAT_EQ(doc.m_PileData.m_Cv, float(speed));
+    const float length = float(r.m_End - r.m_Head) * r.m_Dt * float(speed) * 0.5f / 1000000.0f + doc.m_PileData.m_H2;
+    EXPECT_FLOAT_EQ(doc.m_PileData.m_Length, length);
+    if (length >= 0.1f) EXPECT_FLOAT_EQ(r.m_Length, length);
     QTest::mouseRelease(single.viewport(), Qt::LeftButton, {}, QPoint(newX, y));
     EXPECT_EQ(single.DragState(), 0);
     EXPECT_EQ(r.m_MarkerStep, 0);
