@@ -19,7 +19,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QHelpEvent>
+#include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -275,6 +278,43 @@ TEST_F(FrameTest, LanguageCommandsShowTheRestartMessage) {
     EXPECT_EQ(prompts.last().text, "Need to reboot application for Swith Language!");
     EXPECT_EQ(prompts.shown().size(), 3u);
     EXPECT_TRUE(frame()->IsCommandEnabled(ID_LANGUAGE_FIRST + 1));
+    // Through the menu item itself: one message, and the marked item does nothing.
+    lang->actions()[2]->trigger();
+    EXPECT_EQ(prompts.shown().size(), 4u);
+    EXPECT_EQ(MarkedLanguageItem(), ID_LANGUAGE_FIRST);
+    lang->actions()[2]->trigger();
+    EXPECT_EQ(prompts.shown().size(), 4u);
+    EXPECT_TRUE(lang->actions()[2]->isChecked());
+    EXPECT_FALSE(lang->actions()[0]->isChecked());
+}
+
+TEST_F(FrameTest, AcceleratorsAndMenuItemsTakeTheCommandRoad) {
+    int opens = 0;
+    app->SetOpenDialog([&](const CString&) { ++opens; return CString(); });
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    QTest::keySequence(frame(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(opens, 1);
+    frame()->CommandAction(ID_FILE_OPEN)->trigger();
+    EXPECT_EQ(opens, 2);
+    // The key of a disabled command does nothing.
+    int shifts = 0;
+    frame()->AddCommand(ID_ROTATE_POSITION, [&] { ++shifts; }, [](CCmdUI& ui) { ui.Enable(false); });
+    QTest::keySequence(frame(), QKeySequence(Qt::ALT | Qt::Key_5));
+    EXPECT_EQ(shifts, 0);
+    frame()->AddCommand(ID_ROTATE_POSITION, [&] { ++shifts; });
+    QTest::keySequence(frame(), QKeySequence(Qt::ALT | Qt::Key_5));
+    EXPECT_EQ(shifts, 1);
+}
+
+TEST_F(FrameTest, ToolbarTooltipsAreThePartAfterTheLineBreak) {
+    QWidget* button = frame()->ToolBar()->widgetForAction(frame()->CommandAction(ID_WAVE_STRETCH));
+    ASSERT_NE(button, nullptr);
+    frame()->show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("波形拉伸"));
+    QToolTip::hideText();
 }
 
 TEST_F(FrameTest, PanelBarWidthFollowsTheDialogFont) {
