@@ -559,3 +559,23 @@ TEST(ViewsBeforeLayout, RowsOfNoHeightAndBadIndicesAreIgnored) {
     list.OnUpdate();
     EXPECT_EQ(list.GetScrollPosition(), CPoint(0, 0));
 }
+
+TEST_F(ViewsFixture, WheelScrollsTheRecordListByPagesOrLines) {
+    QScrollBar* bar = list->verticalScrollBar();
+    const int page = bar->pageStep();
+    ASSERT_EQ(page, list->viewport()->height() / 3);  // one row
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &e);
+    };
+    wheel(-120, Qt::ControlModifier);  // towards the user with Ctrl: one line down, nothing more
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(-120, Qt::NoModifier);  // one page, and the framework's own scrolling on top
+    const int afterPage = bar->value();
+    EXPECT_GE(afterPage, page);
+    wheel(120, Qt::ShiftModifier);  // away with Shift: one page up only
+    EXPECT_EQ(bar->value(), afterPage - page);
+}
