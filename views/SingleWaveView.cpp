@@ -52,11 +52,13 @@ void CSingleWaveView::OnDraw(CDC& dc) {
     m_pPileData->m_Cv = float(record->m_C1);
     m_pPileData->m_Length = record->m_LengthFromMarkers;
     if (record->m_LengthFromMarkers >= 0.1f) record->m_Length = record->m_LengthFromMarkers;
-    PostPanelUpdate();
+    PostPanelUpdate(*record);
 }
 
-void CSingleWaveView::PostPanelUpdate() {
-    if (m_bPanelUpdatePending || !GetPanelHost()) return;
+void CSingleWaveView::PostPanelUpdate(const CPileWave& record) {
+    const Measured now{m_CurrentIndex, record.m_C1, int(record.m_Defects.size()), record.m_LengthFromMarkers};
+    if (m_bPanelUpdatePending || !GetPanelHost() || now == m_LastMeasured) return;
+    m_LastMeasured = now;
     m_bPanelUpdatePending = true;
     QTimer::singleShot(0, this, [this] {
         m_bPanelUpdatePending = false;

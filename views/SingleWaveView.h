@@ -29,7 +29,14 @@ protected:
 
 private:
     static int AnalysisModeToEnter();
-    void PostPanelUpdate();
+    // Posts the panel's update when what the paint measured differs from what the panel
+    // last heard, so a panel that repaints the views cannot keep this pane painting.
+    void PostPanelUpdate(const CPileWave& record);
     int m_nDragState = 0;
     bool m_bPanelUpdatePending = false;
+    struct Measured {
+        int index = -1, speed = 0, defects = -1;
+        float length = -1.0f;
+        bool operator==(const Measured&) const = default;
+    } m_LastMeasured;
 };

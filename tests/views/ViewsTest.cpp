@@ -579,3 +579,29 @@ TEST_F(ViewsFixture, WheelScrollsTheRecordListByPagesOrLines) {
     wheel(120, Qt::ShiftModifier);  // away with Shift: one page up only
     EXPECT_EQ(bar->value(), afterPage - page);
 }
+
+// A panel whose reload repaints the views (as a careless one might) must not keep the
+// single-record pane painting.
+TEST_F(ViewsFixture, PanelUpdatesAfterAPaintDoNotLoop) {
+    CSingleWaveView single;
+    single.SetDocument(&doc);
+    single.OnInitialUpdate();
+    single.SetCurrentIndex(0);
+    single.resize(600, 250);
+    single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    struct RepaintingPanel : RecordingPanel {
+        CBaseView* view = nullptr;
+        void UpdateFormData(BOOL b) override {
+            RecordingPanel::UpdateFormData(b);
+            view->Invalidate(true);
+        }
+    } repainting;
+    repainting.view = &single;
+    SetPanelHost(&repainting);
+    single.viewport()->repaint();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_GE(repainting.reloads, 1);
+    EXPECT_LE(repainting.reloads, 2);
+    SetPanelHost(&panel);
+}
