@@ -38,6 +38,7 @@ CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
 
 CMainFrame::~CMainFrame() {
     if (GetViewHost() == this) SetViewHost(nullptr);
+    if (CPileWave::GetHost() == this) CPileWave::SetHost(nullptr);
     if (m_pDocument && m_pDocument->ModelDocument() && m_pDocument->ModelDocument()->Host() == this)
         m_pDocument->ModelDocument()->SetHost(nullptr);
     delete m_pSingleReport;
@@ -50,8 +51,18 @@ bool CMainFrame::Create(FrameDocument* document) {
     setWindowTitle(m_pApp->m_strTitle);
     setWindowIcon(windowIcon());
     SetViewHost(this);
+    CPileWave::SetHost(this);
     if (m_pDocument && m_pDocument->ModelDocument()) m_pDocument->ModelDocument()->SetHost(this);
     return OnCreate();
+}
+
+bool CMainFrame::AnalysisViewActive() const {
+    return qobject_cast<const CSingleAnalysisView*>(m_pActiveView) != nullptr;
+}
+
+bool CMainFrame::LengthDrives() const {
+    const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    return doc ? doc->m_PileData.m_LengthDrives != 0 : true;
 }
 
 bool CMainFrame::OnCreate() {
@@ -257,7 +268,7 @@ CString CMainFrame::AskSaveAsPath(const CString& folder, const CString& proposed
 }
 
 void CMainFrame::ReportFileError(const CFileException& e) {
-    Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), LoadLangString(AFX_IDS_APP_TITLE),
+    Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(),
                               MB_OK | MB_ICONEXCLAMATION);
 }
 

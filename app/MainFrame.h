@@ -11,6 +11,7 @@
 #include "platform/CmdUI.h"
 #include "platform/WinTypes.h"
 #include "model/DocumentHost.h"
+#include "model/PileWave.h"
 #include "views/ViewHost.h"
 
 #include <QMainWindow>
@@ -33,7 +34,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 
-class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost {
+class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost, public CPileWave::Host {
     Q_OBJECT
 public:
     explicit CMainFrame(CZYN_KAPApp* app);
@@ -55,11 +56,15 @@ public:
     void RefreshViews(int code) override { OnRefreshViews(code); }
     int AnalysisModeToEnter() const override { return m_nAnalysisModeToEnter; }
     void SetAnalysisModeToEnter(int mode) override { m_nAnalysisModeToEnter = mode; }
-    bool PositionClickMode() const override { return m_bPositionMode; }
+    bool PositionClickMode() const override { return m_bPositionMode; }  // also for the records
     bool ZeroRotationClickMode() const override { return m_bZeroRotationMode; }
     void OnViewAnalysis() override;
     void OnViewMain() override;
     CBaseView* ActiveView() const override { return m_pActiveView; }
+
+    // ---- CPileWave::Host (what a record asks of the running program) ----
+    bool AnalysisViewActive() const override;
+    bool LengthDrives() const override;
 
     // ---- DocumentHost (what the document asks of the frame) ----
     void UpdateCaption() override { OnUpdateCaption(); }

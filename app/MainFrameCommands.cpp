@@ -264,7 +264,7 @@ void CMainFrame::OnCommand(int id) {
         ReportFileError(e);
     } catch (const std::exception& e) {
         // Nothing may cross the event loop; the command is abandoned with its reason.
-        Prompts().PlainMessageBox(QString::fromLocal8Bit(e.what()), LoadLangString(AFX_IDS_APP_TITLE),
+        Prompts().PlainMessageBox(QString::fromLocal8Bit(e.what()), AppMessageCaption(),
                                   MB_OK | MB_ICONSTOP);
     }
     UpdateCommandUI();
@@ -336,7 +336,7 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnLanguageCommand(int item) {
     const CString text = item == ID_LANGUAGE_FIRST ? QString::fromUtf8("切换语言必须重启应用程序!")
                                                    : CString("Need to reboot application for Swith Language!");
-    Prompts().PlainMessageBox(text, LoadLangString(AFX_IDS_APP_TITLE), MB_OK);
+    Prompts().PlainMessageBox(text, AppMessageCaption(), MB_OK);
     SelectLanguage(item, m_pLanguageMenu);
 }
 

@@ -8,11 +8,15 @@
 #include "model/AppPaths.h"
 #include "model/StringHelpers.h"
 #include "platform/FileException.h"
+#include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"
 #include "res/resource.h"
 #include "views/SingleAnalysisView.h"
 #include "views/ZYN_KAPView.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QDialog>
 #include <QDir>
@@ -99,6 +103,7 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
     InitUILanguage();
     SetDialogTranslator([](QWidget* dialog, int sectionId) { LanguageTranslateDialog(dialog, unsigned(sectionId)); });
     m_strTitle = TitleFor(UiLanguage::IsEnglish(), m_strVersion);
+    SetAppMessageCaption(LoadLangString(AFX_IDS_APP_TITLE));
 
     m_RecentFileList.ReadList(m_Folders.profileIni);
 
@@ -120,6 +125,8 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
     }
     if (!path.isEmpty() && m_pDocument && !OpenDocumentFile(path)) return false;
 
+    // Without a window manager nothing maximises the window: give it the screen first.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
     m_pMainWnd->setAcceptDrops(true);
     return true;

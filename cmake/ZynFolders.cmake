@@ -40,6 +40,6 @@ function(zyn_folder_tests folder)
     target_link_libraries(${target} PRIVATE zyn_test_support ${ARGN})
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZYN_TEST_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

@@ -24,7 +24,7 @@ void DialogBeep() {
 CString IntegerPromptText() { return QStringLiteral("Please enter an integer."); }
 
 void ReportNotAnInteger(QWidget* control) {
-    Prompts().PlainMessageBox(IntegerPromptText(), QApplication::applicationName(), MB_OK | MB_ICONEXCLAMATION);
+    Prompts().PlainMessageBox(IntegerPromptText(), AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
     if (control) control->setFocus(Qt::OtherFocusReason);
 }
 

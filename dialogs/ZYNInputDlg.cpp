@@ -19,7 +19,7 @@ constexpr int kMinDiameter = 1;
 constexpr int kMaxDiameter = 100000;
 
 void ShowExchangeError(const CString& english, const CString& chinese) {
-    Prompts().PlainMessageBox(UiLanguage::IsEnglish() ? english : chinese, QCoreApplication::applicationName(),
+    Prompts().PlainMessageBox(UiLanguage::IsEnglish() ? english : chinese, AppMessageCaption(),
                               MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -111,7 +111,7 @@ bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
     const CString outputPath = InstrumentOutputPath(inputPath);
     if (QFileInfo::exists(outputPath)) {
         const int answer = Prompts().PlainMessageBox(outputPath + QStringLiteral("已存在，是否覆盖？"),
-                                                     QCoreApplication::applicationName(), MB_OKCANCEL);
+                                                     AppMessageCaption(), MB_OKCANCEL);
         if (answer != IDOK) return false;
     }
 

@@ -23,7 +23,7 @@ CString NormalisedPath(const CString& path) {
 }  // namespace
 
 void ReportFileException(const CFileException& e) {
-    Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), QCoreApplication::applicationName(),
+    Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(),
                               MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -21,11 +22,18 @@ public:
 HeadlessPrompts g_headless;
 PromptService* g_service = nullptr;
 bool g_english = false;
+CString g_messageCaption;
 
 }  // namespace
 
 PromptService& Prompts() { return g_service ? *g_service : g_headless; }
 void SetPromptService(PromptService* service) { g_service = service; }
+
+CString AppMessageCaption() {
+    return g_messageCaption.isEmpty() ? QCoreApplication::applicationName() : g_messageCaption;
+}
+
+void SetAppMessageCaption(const CString& caption) { g_messageCaption = caption; }
 
 int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& textEn, const CString& captionEn,
                bool showCancel) {

@@ -34,6 +34,11 @@ PromptService& Prompts();
 // Installs a service (not owned); nullptr restores the headless default.
 void SetPromptService(PromptService* service);
 
+// The caption of the framework's plain message boxes: the application's name. The
+// application sets it once from its string table; before that it is the program name.
+CString AppMessageCaption();
+void SetAppMessageCaption(const CString& caption);
+
 // Shorthand for the usual call: the Chinese text and caption, or the English twins
 // when the interface language is English.
 int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& textEn, const CString& captionEn,

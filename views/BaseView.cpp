@@ -346,7 +346,7 @@ void CBaseView::AddDefectFromClick(const DefectChoice& choice) {
         return;
     }
     if (int(record->m_Defects.size()) >= CPileWave::kMaxDefects) {
-        Prompts().PlainMessageBox(QStringLiteral("缺陷数量不能超过4个!"), QCoreApplication::applicationName(), MB_OK);
+        Prompts().PlainMessageBox(QStringLiteral("缺陷数量不能超过4个!"), AppMessageCaption(), MB_OK);
         m_bLayoutValid = false;
         Invalidate(true);
         return;

@@ -97,6 +97,17 @@ TEST_F(FrameTest, ViewModeTransitions) {
     EXPECT_FALSE(frame()->TopPaneRequest());
 }
 
+// The records ask the frame for the click mode and the active view: the frame answers
+// for as long as it lives.
+TEST_F(FrameTest, RecordsAskTheFrameAsTheirHost) {
+    ASSERT_EQ(CPileWave::GetHost(), static_cast<CPileWave::Host*>(frame()));
+    EXPECT_FALSE(CPileWave::GetHost()->AnalysisViewActive());
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    frame()->SetActiveView(frame()->GetAnalysisView());
+    EXPECT_TRUE(CPileWave::GetHost()->AnalysisViewActive());
+    EXPECT_TRUE(CPileWave::GetHost()->LengthDrives());  // no model document: the default
+}
+
 TEST_F(FrameTest, MainViewFromTheAverageRecordActivatesTheAverageView) {
     doc->loaded = true;
     frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
