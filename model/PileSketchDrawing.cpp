@@ -15,13 +15,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(0xDE, 0xDE, 0xDE);
 
-// n x k pixels, truncated (k = DPI / 96).
-int Px(float n, float k) { return SaturatingTrunc(n * k); }
 
-void Line(CDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 // A position kept near the sketch, so that the marks' corner arithmetic cannot overflow
 // for samples far outside the record.
@@ -41,7 +35,7 @@ int PileSketch::RenderPileSchematic(PileSketch& sketch, CDC& dc) {
     sketch.m_Bitmap = CDC::CreateCompatibleBitmap(sketch.m_Rect.Width(), sketch.m_Rect.Height());
     if (sketch.m_Bitmap.isNull()) return 0;
     CDC mem(&sketch.m_Bitmap, dc);
-    mem.SelectFont(GdiFont{"Arial", Px(16.0f, dc.ScaleX()), 400});
+    mem.SelectFont(GdiFont{"Arial", ScaledPixels(16.0f, dc.ScaleX()), 400});
     // The bitmap holds the sketch's rectangle from its own origin.
     const CRect area(0, 0, sketch.m_Rect.Width(), sketch.m_Rect.Height());
     DrawPileSchematicIn(mem, sketch, CString(), area);
@@ -85,27 +79,27 @@ void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString&
     Outline o;
     o.H = std::min(SaturatingTrunc(xe), Rt - 1);
     o.G = r.m_Gain != 1 ? T + (B - T) / 2 : T + (B - T) / 4;
-    o.F = B - Px(2, k);
+    o.F = B - ScaledPixels(2, k);
     o.X = NearArea(double(xs), area);
     const int X = o.X, G = o.G, H = o.H, F = o.F;
-    const int k8 = Px(8, k), k2 = Px(2, k), k1 = Px(1, k);
+    const int k8 = ScaledPixels(8, k), k2 = ScaledPixels(2, k), k1 = ScaledPixels(1, k);
 
     switch (sketch.m_ToeShape) {
     case 0: {
         const CPoint pts[] = {{X, G}, {H, G}, {H, F}, {X, F}, {X, G}};
-        for (int i = 1; i < 5; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        for (int i = 1; i < 5; ++i) dc.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
         break;
     }
     case 1: {
         const CPoint pts[] = {{X, G}, {H - k8, G}, {H, G + (F - G) / 2}, {H - k8, F}, {X, F}, {X, G}};
-        for (int i = 1; i < 6; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
-        if (r.m_Gain != 1) Line(dc, H - k8, G, H, G);
+        for (int i = 1; i < 6; ++i) dc.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        if (r.m_Gain != 1) dc.Line(H - k8, G, H, G);
         break;
     }
     case 2: {
         const CPoint pts[] = {{X, G},          {H - k8, G},     {H - k8, G - k2}, {H, G - k2}, {H, F + k1},
                               {H - k8, F + k1}, {H - k8, F},     {X, F},           {X, G}};
-        for (int i = 1; i < 9; ++i) Line(dc, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        for (int i = 1; i < 9; ++i) dc.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
         break;
     }
     default:
@@ -117,7 +111,7 @@ void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString&
 
     if (toeVisible) {
         const CString text = QString::fromUtf8("\u00D7 ") + QString::number(r.m_Gain) + label;
-        const int left = H + Px(10, k);
+        const int left = H + ScaledPixels(10, k);
         const int top = T + (B - T) / 4;
         CRect box(left, top, left + int(text.size()) * dc.MaxCharWidth(), top + F - G);
         CRect measured = box;
@@ -145,10 +139,10 @@ void PileSketch::DrawSketchDefects(CDC& dc, const Outline& o, PileSketch& sketch
     if (v <= 0 || r.m_Defects.empty()) return;
     const float k = dc.ScaleX();
     const CurveFormat& format = CurveFormatAt(CurvePileSketch);
-    const GdiPen erase{PS_SOLID, Px(float(sketch.m_OutlineWidth), k), kWhite};
-    const GdiPen dotted{PS_DOT, Px(1, k), format.Color};
-    const GdiPen solid{PS_SOLID, Px(float(format.Width), k), format.Color};
-    const int k1 = Px(1, k), k2 = Px(2, k), k3 = Px(3, k);
+    const GdiPen erase{PS_SOLID, ScaledPixels(float(sketch.m_OutlineWidth), k), kWhite};
+    const GdiPen dotted{PS_DOT, ScaledPixels(1, k), format.Color};
+    const GdiPen solid{PS_SOLID, ScaledPixels(float(format.Width), k), format.Color};
+    const int k1 = ScaledPixels(1, k), k2 = ScaledPixels(2, k), k3 = ScaledPixels(3, k);
     const int mid = o.G + (o.F - o.G) / 2;
 
     for (const PileDefect& d : r.m_Defects) {
@@ -158,8 +152,8 @@ void PileSketch::DrawSketchDefects(CDC& dc, const Outline& o, PileSketch& sketch
         case 0:    // necking: notches into the pile
         case 5: {  // bulging: notches out of it
             dc.SelectPen(erase);
-            Line(dc, x - k3, o.G, x + k3, o.G);
-            Line(dc, x - k3, o.F, x + k3, o.F);
+            dc.Line(x - k3, o.G, x + k3, o.G);
+            dc.Line(x - k3, o.F, x + k3, o.F);
             dc.SelectPen(solid);
             const int top = d.Type == 0 ? o.G + k2 : o.G - k2;
             const int bottom = d.Type == 0 ? o.F - k2 : o.F + k1;
@@ -173,19 +167,19 @@ void PileSketch::DrawSketchDefects(CDC& dc, const Outline& o, PileSketch& sketch
         }
         case 2:  // fracture: the pile broken through
             dc.SelectPen(erase);
-            Line(dc, x - k2, o.G, x + k2, o.G);
-            Line(dc, x - k2, o.F, x + k2, o.F);
+            dc.Line(x - k2, o.G, x + k2, o.G);
+            dc.Line(x - k2, o.F, x + k2, o.F);
             dc.SelectPen(solid);
-            Line(dc, x - k2, o.G, x - k2, o.F);
-            Line(dc, x + k2, o.G, x + k2, o.F);
+            dc.Line(x - k2, o.G, x - k2, o.F);
+            dc.Line(x + k2, o.G, x + k2, o.F);
             break;
         case 3:  // crack: from the top edge to the middle
             dc.SelectPen(solid);
-            Line(dc, x, o.G, x, mid);
+            dc.Line(x, o.G, x, mid);
             break;
         default:  // 1 segregation, 4 defect: four dotted lines
             dc.SelectPen(dotted);
-            for (int dx : {-k3, -k1, k1, k3}) Line(dc, x + dx, o.G + k1, x + dx, o.F - k1);
+            for (int dx : {-k3, -k1, k1, k3}) dc.Line(x + dx, o.G + k1, x + dx, o.F - k1);
             break;
         }
     }
@@ -197,7 +191,7 @@ void PileSketch::DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& o, co
     const int v = VisibleSamples(r);
     if (v <= 0 || o.H <= 0) return;
     const float k = dc.ScaleX();
-    const int k2 = Px(2, k), k3 = Px(3, k);
+    const int k2 = ScaledPixels(2, k), k3 = ScaledPixels(3, k);
     const double x0 = double(area.Width()) * r.m_GainStart / v + area.left;
     const double H = o.H;
     const double A = std::exp(5.0 * x0 / H);
@@ -215,13 +209,13 @@ void PileSketch::DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& o, co
         dc.Polyline(pts.data(), int(pts.size()));
     }
     const int tick = SaturatingTrunc(x0);
-    Line(dc, tick, o.G - k3, tick, o.G);
-    Line(dc, o.H, area.top + k2, o.H, o.G);
+    dc.Line(tick, o.G - k3, tick, o.G);
+    dc.Line(o.H, area.top + k2, o.H, o.G);
 }
 
 void PileSketch::DrawDualMarks(CDC& dc, int headX, int toeX, const Outline& o) {
     const float k = dc.ScaleX();
-    const int w = Px(5, k), h = Px(3, k);
+    const int w = ScaledPixels(5, k), h = ScaledPixels(3, k);
     auto mark = [&](int x, COLORREF colour) { dc.FillSolidRect(CRect(x, o.G - h, x + w, o.G), colour); };
     mark(o.X, RGB(0, 0, 0));
     mark(o.H - w, RGB(0, 0, 0));

@@ -14,16 +14,11 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-int Px(float n, float k) { return SaturatingTrunc(n * k); }
 
-void Line(CDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 // A ray with a filled arrowhead at its second point.
 void Ray(CDC& dc, int x1, int y1, int x2, int y2) {
-    Line(dc, x1, y1, x2, y2);
+    dc.Line(x1, y1, x2, y2);
     CPoint a, b;
     CPileWave::DrawArrowHead(x1, y1, x2, y2, a, b);
     const CPoint head[] = {{x2, y2}, a, b};
@@ -114,13 +109,13 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
 
     const CPoint oldOrigin = mem.SetViewportOrg(upper.left - area.left, upper.top - area.top);
     const GdiPen oldPen = mem.CurrentPen();
-    const GdiFont oldFont = mem.SelectFont(GdiFont{"Arial", Px(16, k), 400});
+    const GdiFont oldFont = mem.SelectFont(GdiFont{"Arial", ScaledPixels(16, k), 400});
 
     const int y0 = h / 10;
     const float g = float(h) * 0.9f / length;
     const int y1 = SaturatingTrunc(float(y0) + r.m_H1 * g);
     const int y2 = SaturatingTrunc(float(y0) + r.m_H2 * g);
-    const int lx = area.left + Px(20, k);
+    const int lx = area.left + ScaledPixels(20, k);
     const int right = upper.right;
 
     r.m_BandRect1.SetRect(upper.left, upper.top, upper.right, y0);
@@ -128,11 +123,11 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
     r.m_BandRect3.SetRect(lx, y1, upper.right, y2);
     r.m_BandRect4.SetRect(lx, y2, upper.right, h);
 
-    mem.SelectPen(GdiPen{PS_SOLID, Px(1, k), kBlack});
+    mem.SelectPen(GdiPen{PS_SOLID, ScaledPixels(1, k), kBlack});
     mem.SelectBrush(kWhite);
     GradientBarMirrored(CRect(area.left, y0, lx, h), mem, 0);
 
-    for (int y : {y0, y1, y2, h}) Line(mem, lx, y, right, y);
+    for (int y : {y0, y1, y2, h}) mem.Line(lx, y, right, y);
 
     // The marker x offsets are measured in the wave pane's plot box, whose left edge is
     // the upper rectangle's: here they are offsets from the origin.
@@ -149,29 +144,29 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
     const GdiPen v2Pen = MakeCurvePen(CurveFormatAt(CurveV2), k);
     struct Marker { const char* text; int x; const GdiPen* pen; int end; };
     const Marker markers[] = {{"t1", t1x, &v1Pen, y1}, {"t2", t2x, &v2Pen, y2}, {"t3", t3x, &v2Pen, y2}, {"t4", t4x, &v1Pen, y1}};
-    const int boxTop = y0 - Px(25, k), boxBottom = y0 - Px(10, k);
+    const int boxTop = y0 - ScaledPixels(25, k), boxBottom = y0 - ScaledPixels(10, k);
     for (const Marker& m : markers) {
         mem.SelectPen(*m.pen);
-        CRect box(m.x - Px(5, k), boxTop, m.x + Px(10, k), boxBottom);
+        CRect box(m.x - ScaledPixels(5, k), boxTop, m.x + ScaledPixels(10, k), boxBottom);
         mem.DrawText(m.text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-        Line(mem, m.x, 0, m.x, boxTop);
-        Line(mem, m.x, boxBottom, m.x, m.end);
+        mem.Line(m.x, 0, m.x, boxTop);
+        mem.Line(m.x, boxBottom, m.x, m.end);
     }
 
-    mem.SelectPen(GdiPen{PS_SOLID, Px(1, k), kBlack});
+    mem.SelectPen(GdiPen{PS_SOLID, ScaledPixels(1, k), kBlack});
     mem.SelectBrush(kBlack);
     const int textH = mem.TextHeight();
     for (const auto& [text, y] : {std::pair<const char*, int>{"A1", y1}, std::pair<const char*, int>{"A2", y2}}) {
-        CRect box(area.left - 100, y - textH / 2, lx - Px(1, k), y + textH - textH / 2);
+        CRect box(area.left - 100, y - textH / 2, lx - ScaledPixels(1, k), y + textH - textH / 2);
         mem.DrawText(text, box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-        mem.FillSolidRect(CRect(lx, y - Px(5, k), lx + Px(3, k), y + Px(5, k)), kBlack);
+        mem.FillSolidRect(CRect(lx, y - ScaledPixels(5, k), lx + ScaledPixels(3, k), y + ScaledPixels(5, k)), kBlack);
     }
-    CRect spacing(lx + Px(15, k), y1, lx + Px(15, k) + 200, y2);
+    CRect spacing(lx + ScaledPixels(15, k), y1, lx + ScaledPixels(15, k) + 200, y2);
     mem.DrawText(CLocale::FormatText("%.2f m", double(r.m_Spacing)), spacing, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
 
     const int xc = SaturatingTrunc(mx[0] + std::fabs(mx[3] - mx[0]) * 0.5f);
-    mem.SelectPen(GdiPen{PS_DASH, Px(1, k), kBlack});
-    Line(mem, xc, y0, xc, h);
+    mem.SelectPen(GdiPen{PS_DASH, ScaledPixels(1, k), kBlack});
+    mem.Line(xc, y0, xc, h);
 
     const CurveFormat& down = CurveFormatAt(CurveDownLine);
     mem.SelectPen(MakeCurvePen(down, k));
@@ -224,7 +219,7 @@ int CPileWave::PaintAnalysis(CDC& dc) {
         const CRect& b = m_PlotBox;
         const bool inside = IsPointInRect(d.left, d.top, d.right, d.bottom, m_CursorX, m_CursorY) ||
                             IsPointInRect(b.left, b.top, b.right, b.bottom, m_CursorX, m_CursorY);
-        if (inside) Line(dc, m_CursorX, d.top, m_CursorX, d.bottom);
+        if (inside) dc.Line(m_CursorX, d.top, m_CursorX, d.bottom);
     }
     return 1;
 }

@@ -27,10 +27,6 @@ int VisibleSamples(const CPileWave& r) {
 // Odd records of the overview lists get a grey background; the average record never.
 bool IsGreyRecord(const CPileWave& r) { return !r.m_bAverage && (r.m_RecordNo % 2) != 0; }
 
-void Line(CDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 // x of a marker sample over the plot width, as the head, toe and pivot lines place it;
 // false when the record has a single sample.
@@ -143,11 +139,11 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
 
     const GdiPen framePen = MakeCurvePen(CurveFormatAt(CurveTimeAxis), k);
     const GdiPen oldPen = mem.SelectPen(framePen);
-    Line(mem, plot.left, plot.bottom, plot.right, plot.bottom);
+    mem.Line(plot.left, plot.bottom, plot.right, plot.bottom);
 
     const int mid = (plot.top + plot.bottom) / 2;
     mem.SelectPen(GdiPen{PS_DASH, SaturatingTrunc(float(r.m_LineWidth) * k), CentreLinePenColour()});
-    Line(mem, plot.left, mid, plot.right, mid);
+    mem.Line(plot.left, mid, plot.right, mid);
 
     const int v = VisibleSamples(r);
     const float step = v > 1 ? float(plot.Width()) / float(v - 1) : 0.0f;
@@ -199,7 +195,7 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
                 const int s = r.m_Defects[i].Sample;
                 if (s >= v) continue;
                 const int x = SaturatingTrunc(float(s) * step);
-                Line(mem, x, -plot.bottom, x, plot.bottom);
+                mem.Line(x, -plot.bottom, x, plot.bottom);
                 if (i < r.m_DefectX.size()) r.m_DefectX[i] = x;
             }
         }
@@ -218,9 +214,9 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
             const int hx = SaturatingTrunc(double(headX) * r.m_TimeZoom);
             const int tx = SaturatingTrunc(double(toeX) * r.m_TimeZoom);
             mem.SelectPen(MakeCurvePen(CurveFormatAt(CurvePileHead), k));
-            Line(mem, hx, plot.top, hx, plot.bottom);
+            mem.Line(hx, plot.top, hx, plot.bottom);
             mem.SelectPen(MakeCurvePen(CurveFormatAt(CurvePileToe), k));
-            Line(mem, tx, plot.top, tx, plot.bottom);
+            mem.Line(tx, plot.top, tx, plot.bottom);
         }
     }
 
@@ -318,9 +314,9 @@ int CPileWave::PaintWave(CDC& dc) {
             const bool inBox = IsPointInRect(b.left, b.top, b.right, b.bottom, x, y);
             const bool inDiagram = IsPointInRect(m_DiagramRect.left, m_DiagramRect.top, m_DiagramRect.right,
                                                  m_DiagramRect.bottom, x, y);
-            if ((inBox || inDiagram) && m_MarkerStep == 0) Line(dc, x, b.top, x, b.bottom);
+            if ((inBox || inDiagram) && m_MarkerStep == 0) dc.Line(x, b.top, x, b.bottom);
         } else if (IsPointInRect(m_PlotRect.left, m_PlotRect.top, m_PlotRect.right, m_PlotRect.bottom, x, y)) {
-            Line(dc, x, m_PlotRect.top, x, m_PlotRect.bottom);
+            dc.Line(x, m_PlotRect.top, x, m_PlotRect.bottom);
         }
     }
 
@@ -334,7 +330,7 @@ int CPileWave::PaintWave(CDC& dc) {
             const int xi = SaturatingTrunc(x);
             if (xi >= b.right) return;  // the toe lines only while inside the box
             dc.SelectPen(pen);
-            Line(dc, xi, b.top, xi, b.bottom);
+            dc.Line(xi, b.top, xi, b.bottom);
         };
         marker(m_LineXT1, v1);
         marker(m_LineXT2, v2);
@@ -350,7 +346,7 @@ int CPileWave::PaintWave(CDC& dc) {
         if (MarkerX(*this, m_Pivot, x)) {
             const int px = SaturatingTrunc(double(x) + b.left);
             const GdiPen oldPen = dc.SelectPen(GdiPen{PS_SOLID, SaturatingTrunc(2.0f * k), kPivotColour});
-            Line(dc, px, b.top, px, b.bottom);
+            dc.Line(px, b.top, px, b.bottom);
             dc.SelectPen(oldPen);
         }
     }

@@ -13,6 +13,7 @@
 //  - LineTo draws from the current position up to, not including, the end point.
 #include "platform/Colors.h"
 #include "platform/Geometry.h"
+#include "platform/NumericCast.h"
 #include "platform/WinTypes.h"
 
 #include <QFont>
@@ -113,6 +114,8 @@ public:
     CPoint MoveTo(int x, int y);
     void LineTo(int x, int y);
     CPoint GetCurrentPosition() const { return m_pos; }
+    // MoveTo then LineTo: one segment, the end pixel left out as LineTo does.
+    void Line(int x1, int y1, int x2, int y2) { MoveTo(x1, y1); LineTo(x2, y2); }
     void Polyline(const CPoint* points, int count);
     void Polygon(const CPoint* points, int count);
     void Rectangle(int l, int t, int r, int b);
@@ -162,6 +165,9 @@ private:
     CPoint m_pos;
     CPoint m_origin;
 };
+
+// A size given in 1/96 inch as device pixels: n x k truncated, k being DPI / 96.
+inline int ScaledPixels(float n, float k) { return SaturatingTrunc(n * k); }
 
 // Installs the font substitutions that map the faces the program asks for
 // ("Arial", "新宋体", "宋体", "courier new", "Tahoma") onto the fonts the system has.

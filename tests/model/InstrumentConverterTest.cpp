@@ -1,4 +1,5 @@
 #include "model/InstrumentConverter.h"
+#include "support/FileErrors.h"
 
 #include "platform/FileException.h"
 #include "support/ScriptedMessageService.h"
@@ -49,14 +50,6 @@ public:
     }
 };
 
-int CauseOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const CFileException& e) {
-        return e.m_cause;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -153,11 +146,11 @@ TEST(InstrumentConverter, DatesThatDoNotFitAndBadInputs) {
     }
 
     ASSERT_TRUE(dir.write("short.ZYN", InstrumentFile("2021-06-15", 0.5f).left(int(kInstrumentFileSize) - 1)));
-    EXPECT_EQ(CauseOf([&] { ConvertInstrumentFile(dir.file("short.ZYN"), nullptr); }), CFileException::invalidFile);
+    EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("short.ZYN"), nullptr); }), CFileException::invalidFile);
     EXPECT_FALSE(QFile::exists(dir.file("shor.KDQ")));
     ASSERT_TRUE(dir.write("nodate.ZYN", InstrumentFile("not a date", 0.5f)));
-    EXPECT_EQ(CauseOf([&] { ConvertInstrumentFile(dir.file("nodate.ZYN"), nullptr); }), CFileException::invalidFile);
-    EXPECT_EQ(CauseOf([&] { ConvertInstrumentFile(dir.file("missing.ZYN"), nullptr); }), CFileException::fileNotFound);
+    EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("nodate.ZYN"), nullptr); }), CFileException::invalidFile);
+    EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("missing.ZYN"), nullptr); }), CFileException::fileNotFound);
     EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01A.ZYN"), "/a/b.c/P01.KDQ");
     EXPECT_EQ(InstrumentOutputPath("/a/b.c/P12BB.ZYN"), "/a/b.c/P12B.KDQ");
     EXPECT_EQ(InstrumentOutputPath("/a/b.c/X.ZYN"), "/a/b.c/X.KDQ");  // too short for the letter

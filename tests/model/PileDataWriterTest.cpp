@@ -1,4 +1,5 @@
 #include "model/PileData.h"
+#include "support/FileErrors.h"
 
 #include "model/ProjectInfo.h"
 #include "platform/FileException.h"
@@ -27,14 +28,6 @@ CString WriteSpec(const TempDir& dir, const char* name, const TestData::FileSpec
     return path;
 }
 
-int CauseOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const CFileException& e) {
-        return e.m_cause;
-    }
-    return -1;
-}
 
 QByteArray ReadAll(const CString& path) {
     QFile f(path);
@@ -267,7 +260,7 @@ TEST(PileDataWriter, SaveInPlaceRefusesWhatItCannotWriteSafely) {
         const QByteArray original = ReadAll(path);
         CPileData empty;
         empty.m_Path = path;
-        EXPECT_EQ(CauseOf([&] { empty.UpdateAnalysisInPlace(); }), CFileException::genericException);
+        EXPECT_EQ(FileErrorCause([&] { empty.UpdateAnalysisInPlace(); }), CFileException::genericException);
         EXPECT_EQ(ReadAll(path), original);
     }
     // Offsets that point outside the file.
@@ -278,20 +271,20 @@ TEST(PileDataWriter, SaveInPlaceRefusesWhatItCannotWriteSafely) {
         QByteArray damaged = ReadAll(path);
         TestData::PutInt32(damaged, 42, damaged.size() + 100);
         ASSERT_TRUE(TestData::WriteBytes(path, damaged));
-        EXPECT_EQ(CauseOf([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
+        EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
         EXPECT_EQ(ReadAll(path), damaged);
         TestData::PutInt32(damaged, 42, 10);
         ASSERT_TRUE(TestData::WriteBytes(path, damaged));
-        EXPECT_EQ(CauseOf([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
+        EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
         ASSERT_TRUE(TestData::WriteBytes(path, damaged.left(30)));
-        EXPECT_EQ(CauseOf([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
+        EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::invalidFile);
     }
     // The file is gone.
     {
         CPileData data;
         data.LoadFile(WriteSpec(dir, "Q.KDQ", Spec(1)));
         QFile::remove(dir.file("Q.KDQ"));
-        EXPECT_EQ(CauseOf([&] { data.UpdateAnalysisInPlace(); }), CFileException::fileNotFound);
+        EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::fileNotFound);
         EXPECT_FALSE(QFile::exists(dir.file("Q.KDQ")));
     }
 }
@@ -311,9 +304,9 @@ TEST(PileDataWriter, AFailedWriteLosesNothing) {
         FileSizeLimit full(4096);  // far below the size of a whole file
         EXPECT_FALSE(data.SaveAs(path));
         data.m_HasAnalysis = 0;
-        EXPECT_EQ(CauseOf([&] { data.UpdateAnalysisInPlace(); }), CFileException::diskFull);
+        EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::diskFull);
         EXPECT_EQ(data.m_HasAnalysis, 0);
-        EXPECT_EQ(CauseOf([&] { data.RevertFile(); }), CFileException::none);
+        EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::none);
     }
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(Entries(dir), QStringList{"P.KDQ"});

@@ -1,6 +1,7 @@
 // The wave drawing of the panes: layout numbers, amplitude scale, lobe polygons and
 // pixel probes of rendered records at computed positions.
 #include "DrawingFixture.h"
+#include "support/ScriptedRecordHost.h"
 
 #include <cmath>
 #include <limits>
@@ -291,18 +292,6 @@ TEST_F(PileWaveRender, EmptyPaneRendersNothing) {
 
 namespace {
 
-class ClickModeHost : public CPileWave::Host {
-public:
-    explicit ClickModeHost(bool on) : m_on(on) { CPileWave::SetHost(this); }
-    ~ClickModeHost() override { CPileWave::SetHost(nullptr); }
-    bool PositionClickMode() const override { return m_on; }
-    bool AnalysisViewActive() const override { return false; }
-    bool LengthDrives() const override { return false; }
-
-private:
-    bool m_on;
-};
-
 int CountInRow(const QImage& img, int y, int x0, int x1, unsigned colour) {
     int count = 0;
     for (int x = x0; x < x1; ++x) count += img.pixel(x, y) == colour ? 1 : 0;
@@ -316,7 +305,8 @@ TEST_F(PileWaveRender, PivotLineOnlyWhileSetAndInThePositionMode) {
     struct Case { bool clickMode; int pivot; bool drawn; };
     const Case cases[] = {{true, 1000000, false}, {true, 500, true}, {false, 500, false}};
     for (const Case& c : cases) {
-        ClickModeHost host(c.clickMode);
+        ScriptedRecordHost host;
+        host.positionMode = c.clickMode;
         CPileWave w;
         Fill(w, 1024, 0.5f, -0.25f, 600);
         w.m_RecordNo = 2;

@@ -1,6 +1,7 @@
 // The cursor read-outs: every line format in each curve mode, the depth of the dual-velocity
 // geometry, the implied wave speed, the up-going wave's line and the padding rule.
 #include "model/PileWave.h"
+#include "support/ScriptedRecordHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -8,15 +9,9 @@
 
 namespace {
 
-struct TestHost : CPileWave::Host {
-    bool positionMode = false;
-    bool analysisView = true;
-    bool lengthDrives = false;
-    TestHost() { CPileWave::SetHost(this); }
-    ~TestHost() override { CPileWave::SetHost(nullptr); }
-    bool PositionClickMode() const override { return positionMode; }
-    bool AnalysisViewActive() const override { return analysisView; }
-    bool LengthDrives() const override { return lengthDrives; }
+// The read-outs are those of the analysis display.
+struct TestHost : ScriptedRecordHost {
+    TestHost() { analysisView = true; }
 };
 
 QString Blanks(int count) { return QString(count, u' '); }

@@ -13,16 +13,6 @@
 
 namespace {
 
-struct TestHost : CPileWave::Host {
-    bool positionMode = false;
-    bool analysisView = false;
-    bool lengthDrives = false;
-    TestHost() { CPileWave::SetHost(this); }
-    ~TestHost() override { CPileWave::SetHost(nullptr); }
-    bool PositionClickMode() const override { return positionMode; }
-    bool AnalysisViewActive() const override { return analysisView; }
-    bool LengthDrives() const override { return lengthDrives; }
-};
 
 struct EnglishUi {
     EnglishUi() { UiLanguage::SetEnglish(true); }

@@ -3,6 +3,7 @@
 // Nyquist gains, refusals), peak realignment, integration and differentiation, rotation
 // and baseline levelling.
 #include "model/PileWave.h"
+#include "support/ScriptedRecordHost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,16 +13,7 @@
 
 namespace {
 
-struct TestHost : CPileWave::Host {
-    bool positionMode = false;
-    bool analysisView = false;
-    bool lengthDrives = false;
-    TestHost() { CPileWave::SetHost(this); }
-    ~TestHost() override { CPileWave::SetHost(nullptr); }
-    bool PositionClickMode() const override { return positionMode; }
-    bool AnalysisViewActive() const override { return analysisView; }
-    bool LengthDrives() const override { return lengthDrives; }
-};
+using TestHost = ScriptedRecordHost;
 
 std::vector<float> Ramp(int n, float start, float step) {
     std::vector<float> v(static_cast<std::size_t>(n));

@@ -170,9 +170,8 @@ void WriteTrailer(Sink& out, const FileSpec& s, FileLayout& layout) {
     out.text(s.InfoDetectMan);
 }
 
-void WriteZynkapHeader(Sink& out, const FileSpec& s) {
-    out.field(s.LeadingText, 8);
-    out.u8(0);
+// The numbers both header layouts hold in the same order after their leading text.
+void WriteHeaderNumbers(Sink& out, const FileSpec& s) {
     out.f32(s.Length);
     out.i32(s.Diameter);
     out.i32(s.WaveSpeed);
@@ -183,6 +182,12 @@ void WriteZynkapHeader(Sink& out, const FileSpec& s) {
     out.f32(s.Dt);
     out.i32(s.RecordCount);
     out.i32(s.SampleCount);
+}
+
+void WriteZynkapHeader(Sink& out, const FileSpec& s) {
+    out.field(s.LeadingText, 8);
+    out.u8(0);
+    WriteHeaderNumbers(out, s);
     out.field(CodePage::ToAnsi(s.Remarks), 256);
     out.i32(s.Carried305);
     out.field(s.DateText, 19);
@@ -295,16 +300,7 @@ BuiltFile BuildFvv(const FileSpec& s) {
     out.zeros(32);
     f.layout.headerAt = out.pos();
     out.wide25(s.FvvProjectName);
-    out.f32(s.Length);
-    out.i32(s.Diameter);
-    out.i32(s.WaveSpeed);
-    out.i32(s.Gain);
-    out.i32(s.Carried25);
-    out.i32(s.Carried29);
-    out.i32(s.Carried33);
-    out.f32(s.Dt);
-    out.i32(s.RecordCount);
-    out.i32(s.SampleCount);
+    WriteHeaderNumbers(out, s);
     out.wide25(s.FvvRemarks);
     out.i32(s.Carried305);
     out.field(s.DateText, 19);
