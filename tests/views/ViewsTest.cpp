@@ -455,7 +455,9 @@ TEST_F(ViewsFixture, MarkerDraggingMovesT1AndMeasures) {
     EXPECT_FLOAT_EQ(doc.m_PileData.m_Cv, float(speed));
     const float length = float(r.m_End - r.m_Head) * r.m_Dt * float(speed) * 0.5f / 1000000.0f + doc.m_PileData.m_H2;
     EXPECT_FLOAT_EQ(doc.m_PileData.m_Length, length);
-    if (length >= 0.1f) EXPECT_FLOAT_EQ(r.m_Length, length);
+    if (length >= 0.1f) {
+        EXPECT_FLOAT_EQ(r.m_Length, length);
+    }
     QTest::mouseRelease(single.viewport(), Qt::LeftButton, {}, QPoint(newX, y));
     EXPECT_EQ(single.DragState(), 0);
     EXPECT_EQ(r.m_MarkerStep, 0);
@@ -604,4 +606,76 @@ TEST_F(ViewsFixture, PanelUpdatesAfterAPaintDoNotLoop) {
     EXPECT_GE(repainting.reloads, 1);
     EXPECT_LE(repainting.reloads, 2);
     SetPanelHost(&panel);
+}
+
+TEST_F(ViewsFixture, SameScaleSharesTheLargestAmplitudeIncludingTheAverage) {
+    const int n = int(doc.m_PileData.m_Records.size());
+    // Make the average the loudest record, so that it must take part.
+    CPileWave& avg = Rec(n - 1);
+    for (int i = 0; i < avg.m_nSamples; ++i) avg.m_pDisplayV1[size_t(i)] *= 10.0f;
+    for (int i = 0; i < avg.m_nSamples; ++i) avg.m_pDisplayV2[size_t(i)] *= 10.0f;
+    float largest = 0.0f;
+    for (int i = 0; i < n; ++i) largest = std::max(largest, Rec(i).AmplitudeScale(1, 0));
+    ASSERT_GT(largest, Rec(0).AmplitudeScale(1, 0));
+
+    doc.m_bSameScale = 1;
+    list->SetLayoutValid(false);
+    Paint(list);
+    for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(Rec(i).m_FixedScale, largest) << i;
+
+    doc.m_bSameScale = 0;
+    list->SetLayoutValid(false);
+    Paint(list);
+    for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(Rec(i).m_FixedScale, -1.0f) << i;
+}
+
+TEST_F(ViewsFixture, FirstPaintScrollsTheCurrentRowToTheTop) {
+    CZYN_KAPView second;
+    second.SetDocument(&doc);
+    second.OnInitialUpdate();
+    second.resize(600, 300);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    doc.m_PileData.m_CurrentRecord = 3;
+    second.SetCurrentIndex(3);
+    second.viewport()->repaint();
+    QCoreApplication::processEvents();
+    const int page = second.verticalScrollBar()->pageStep();
+    EXPECT_EQ(page, second.viewport()->height() / 3);
+    EXPECT_EQ(second.GetScrollPosition().y, std::min(3 * page, second.verticalScrollBar()->maximum()));
+    // Only once: a later paint leaves the scroll position alone.
+    second.ScrollToPosition(CPoint(0, 0));
+    second.viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.GetScrollPosition().y, 0);
+    // The average as current record keeps the top.
+    doc.m_PileData.m_CurrentRecord = int(doc.m_PileData.m_Records.size()) - 1;
+    second.OnUpdate();
+    EXPECT_EQ(second.GetScrollPosition().y, 0);
+}
+
+TEST_F(ViewsFixture, TheFramesClickToolsMarkNothing) {
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    const CPoint inside(XForSample(r, head + (end - head) / 2), r.m_PlotRect.top + r.m_PlotRect.Height() / 2);
+    const CPoint before(XForSample(r, head / 2), inside.y);
+
+    host.position = true;
+    r.m_Pivot = 1000000;
+    ClickList(inside);
+    EXPECT_NE(r.m_Pivot, 1000000);
+    ClickList(before);
+    EXPECT_EQ(r.m_Head, head);  // the pivot click never moves the head
+    host.position = false;
+
+    host.zero = true;
+    host.codes.clear();
+    ClickList(inside);
+    ASSERT_FALSE(host.codes.empty());
+    EXPECT_EQ(host.codes.back(), RefreshCode::All);
+    ClickList(before);
+    EXPECT_EQ(r.m_Head, head);
+    host.zero = false;
+    EXPECT_TRUE(prompts.asked.empty());
 }
