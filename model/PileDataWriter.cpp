@@ -246,8 +246,10 @@ bool CPileData::StampTestDate(const CString& path) const {
 }
 
 void CPileData::UpdateAnalysisInPlace() {
+    // Opened for reading and writing (nothing is written through it): a file that cannot
+    // be written is refused here, as one that cannot be found.
     QFile file(m_Path);
-    if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadWrite))
         CFileException::Throw(CFileException::fileNotFound, -1, m_Path);
     // Without records the section would hold no curves and the file could not be read back.
     if (m_Records.empty()) CFileException::Throw(CFileException::genericException, -1, m_Path);
@@ -330,6 +332,8 @@ void CPileData::UpdateAnalysisInPlace() {
 }
 
 BOOL CPileData::SaveAs(const CString& path) {
+    // Without records (after a failed open) the file would hold no curves to read back.
+    if (m_Records.empty()) return FALSE;
     const bool written = ReplaceFile(path, [&](BinaryWriter& out) {
         if (m_Kind == PileKindFvv || m_Kind == PileKindFvv2002) return WriteFvvFile(out, true);
         return WriteSavedAnalysisFile(out);
@@ -339,6 +343,8 @@ BOOL CPileData::SaveAs(const CString& path) {
 }
 
 void CPileData::RevertFile() {
+    // Without records (after a failed open) the data as loaded is gone: nothing to write back.
+    if (m_Records.empty()) CFileException::Throw(CFileException::genericException, -1, m_Path);
     switch (m_Kind) {
     case PileKindPlain:
         if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteVersion1File(out); }))
@@ -363,7 +369,7 @@ void CPileData::UpgradeFile() {
     // original stays untouched until its replacement is complete.
     {
         QFile file(m_Path);
-        if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadOnly))
+        if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadWrite))
             CFileException::Throw(CFileException::none, -1, m_Path);
     }
     const CString path = m_Path;

@@ -2,6 +2,7 @@
 // written when it is destroyed.
 #include "model/ZYN_KAPDoc.h"
 
+#include "model/StartupTables.h"
 #include "model/XmlHelpers.h"
 
 #include <QFile>
@@ -10,9 +11,6 @@
 #include <tinyxml2.h>
 
 namespace {
-
-constexpr int kInstrumentModels = 6;  // InstrumentModelNames
-constexpr int kTestStandards = 4;     // TestStandardNames
 
 // A settings file edited by hand can hold any index; a table lookup must stay inside.
 void KeepIndexInTable(std::int32_t& index, int size) {
@@ -56,8 +54,8 @@ void CZYN_KAPDoc::LoadSettings() {
         XmlGetChildInt(&FontRate, last, QStringLiteral("FontRate"));
         XmlGetChildInt(&YiqiXinghao, last, QStringLiteral("YiqiXinghao"));
         XmlGetChildInt(&JianceYiju, last, QStringLiteral("JianceYiju"));
-        KeepIndexInTable(YiqiXinghao, kInstrumentModels);
-        KeepIndexInTable(JianceYiju, kTestStandards);
+        KeepIndexInTable(YiqiXinghao, kInstrumentModelCount);
+        KeepIndexInTable(JianceYiju, kTestStandardCount);
     }
 
     m_Project.ReadXml(root);

@@ -395,3 +395,44 @@ TEST(PileDataWriter, SaveAsOverTheOpenFileReplacesIt) {
     ExpectSameCurves(data, back);
     EXPECT_EQ(Entries(dir), QStringList{"P.KDQ"});
 }
+
+TEST(PileDataWriter, APileWithoutRecordsWritesNothing) {
+    // After a failed open the pile data holds no records; no writer may then replace a
+    // file with one that holds none.
+    TempDir dir;
+    const CString path = WriteSpec(dir, "P.KDQ", Spec(1));
+    const CString other = WriteSpec(dir, "Q.KDQ", Spec(1505));
+    const QByteArray original = ReadAll(path), otherOriginal = ReadAll(other);
+    CPileData empty;
+    empty.m_Path = path;
+    EXPECT_FALSE(empty.SaveAs(other));
+    EXPECT_EQ(FileErrorCause([&] { empty.RevertFile(); }), CFileException::genericException);
+    empty.m_Kind = PileKindFvv;
+    EXPECT_EQ(FileErrorCause([&] { empty.RevertFile(); }), CFileException::genericException);
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(ReadAll(other), otherOriginal);
+}
+
+TEST(PileDataWriter, AFileThatCannotBeOpenedForWritingIsReportedAsNotFound) {
+    TempDir dir;
+    const CString path = WriteSpec(dir, "P.KDQ", Spec(1405));
+    CPileData data;
+    data.LoadFile(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    // Permissions do not bind the superuser; a read-only kernel attribute file does.
+    CString readOnly = path;
+    for (const CString& candidate : {path, CString("/sys/devices/system/cpu/online")}) {
+        QFile probe(candidate);
+        readOnly = candidate;
+        if (QFile(candidate).open(QIODevice::ReadOnly) && !probe.open(QIODevice::ReadWrite)) break;
+        readOnly.clear();
+    }
+    if (readOnly.isEmpty()) GTEST_SKIP() << "no file here is readable but not writable";
+    const QByteArray original = ReadAll(readOnly);
+    data.m_Path = readOnly;
+    EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::fileNotFound);
+    // The reset of a saved-analysis pile opens the file the same way before it reads it again.
+    data.m_Kind = PileKindSavedAnalysis;
+    EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::none);
+    EXPECT_EQ(ReadAll(readOnly), original);
+}
