@@ -76,7 +76,8 @@ void CPileData::UpdateAverageRecord() { ComputeAverage(AverageRecord()); }
 void CPileData::ResetAnalysis() {
     m_ClassText = "I";
     if (m_Kind == PileKindFvv) {
-        m_GradeIndex = std::clamp((m_Header2000.GradeValue() - 15) / 5, 0, 13);
+        // In 64 bits: the grade value comes from the file and may lie at the int32 limit.
+        m_GradeIndex = int(std::clamp<std::int64_t>((std::int64_t(m_Header2000.GradeValue()) - 15) / 5, 0, 13));
         m_ShapeIndex = std::clamp(m_Header2000.ShapeIndex(), 0, 2);
     } else {
         m_GradeIndex = 0;

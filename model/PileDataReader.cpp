@@ -5,6 +5,7 @@
 
 #include "model/StringHelpers.h"
 #include "platform/BinaryStream.h"
+#include "platform/CLocale.h"
 #include "platform/FileException.h"
 
 #include <QBuffer>
@@ -22,10 +23,11 @@ bool IsAccepted(int v) { return std::find(std::begin(kVersions), std::end(kVersi
 
 // "yyyy-mm-dd hh:mm:ss" cut at fixed positions; invalid when the six numbers form no date-time.
 QDateTime ParseHeaderDate(const QByteArray& text19) {
+    // Each piece is parsed the way atoi does: a blank or NUL-filled piece is 0, digits are
+    // taken up to the first character that is not one.
     auto piece = [&text19](int at, int size) {
-        bool ok = false;
-        const int v = text19.mid(at, size).trimmed().toInt(&ok);
-        return ok ? v : -1;
+        const QByteArray p = text19.mid(at, size).trimmed();
+        return CLocale::Atoi(p.constData());
     };
     const QDate date(piece(0, 4), piece(5, 2), piece(8, 2));
     const QTime time(piece(11, 2), piece(14, 2), piece(17, 2));
@@ -157,8 +159,9 @@ void CPileData::CheckCounts(qint64 fileSize) const {
     const int n = SampleCount();
     const float dt = HeaderDt();
     if (c < 1 || n < 2 || !std::isfinite(dt) || dt <= 0.0f) ThrowInvalid();
-    // Every record holds at least its two curves in the file, whatever the layout.
-    if (qint64(c) * qint64(n) * 8 > fileSize) ThrowInvalid();
+    // Every record holds at least its two curves in the file, whatever the layout. (Compared
+    // by division: c x n x 8 of two counts near the int32 limit does not fit 64 bits.)
+    if (qint64(c) * qint64(n) > fileSize / 8) ThrowInvalid();
 }
 
 void CPileData::ReadFvvBlocks(BinaryReader& in) {

@@ -369,6 +369,11 @@ TEST(LoadFileFailures, EveryRowRaisesItsCauseAndLeavesNothingLoaded) {
          [](QByteArray& b, const BuiltFile&) { PutInt32(b, 50 + 41, -4); }},
         {"samples 1", 2000, CFileException::invalidFile, -1,
          [](QByteArray& b, const BuiltFile&) { PutInt32(b, 50 + 86, 1); }},
+        {"records and samples at the int32 limit", 1, CFileException::invalidFile, -1,
+         [](QByteArray& b, const BuiltFile&) {
+             PutInt32(b, 50 + 41, 0x7fffffff);
+             PutInt32(b, 50 + 45, 0x7fffffff);
+         }},
         {"samples beyond the file", 1, CFileException::invalidFile, -1,
          [](QByteArray& b, const BuiltFile&) { PutInt32(b, 50 + 45, 0x40000000); }},
         {"records beyond the file", 1405, CFileException::invalidFile, -1,
@@ -488,6 +493,35 @@ TEST(LoadFileFailures, CutAndFlippedBytesLoadOrRaiseAFileError) {
 }
 
 // ---- What the reader decides ----
+
+TEST(LoadFileDetails, HeaderDateTextIsCutAtFixedPlacesAndEachPieceParsedAsANumber) {
+    struct Case {
+        QByteArray text;  // padded with zero bytes to 19
+        QDateTime want;
+    } cases[] = {
+        {"2018-07-09 10:11:12", QDateTime(QDate(2018, 7, 9), QTime(10, 11, 12))},
+        {"2018-07-09", QDateTime(QDate(2018, 7, 9), QTime(0, 0, 0))},  // no time: midnight
+        {"2018-07-09         ", QDateTime(QDate(2018, 7, 9), QTime(0, 0, 0))},
+        {"2018- 7- 9  8: 5: 3", QDateTime(QDate(2018, 7, 9), QTime(8, 5, 3))},
+        {"2018/07/09T10h11m12", QDateTime(QDate(2018, 7, 9), QTime(10, 11, 12))},  // only the places count
+        {"2018-02-30 10:11:12", QDateTime()},
+        {"2018-07-09 24:00:00", QDateTime()},
+        {"", QDateTime()},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        FileSpec s = MakeFileSpec(1, 1, 16, 0);
+        s.DateText = c.text;
+        ASSERT_TRUE(WriteFile(dir.file("date.KDQ"), s));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(dir.file("date.KDQ")));
+        EXPECT_EQ(d.m_BuildDate.isValid(), c.want.isValid());
+        if (c.want.isValid()) {
+            EXPECT_EQ(d.m_BuildDate, c.want);
+        }
+    }
+}
 
 TEST(LoadFileDetails, Version1305IsReadTheWayItsFirstBlockFits) {
     TempDir dir;

@@ -3,6 +3,7 @@
 #include "model/PileData.h"
 #include "platform/UiLanguage.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,8 @@ TEST(PileData, RecordsBeyondFifteenNeverTakePartInTheAverage) {
 TEST(PileData, ResetAnalysisTakesGradeAndShapeFromTheZynpfdqHeader) {
     struct Case { int kind; int grade; int shape; int wantGrade; int wantShape; } cases[] = {
         {2, 10, 1, 0, 1}, {2, 90, 2, 13, 2}, {2, 40, 7, 5, 2}, {2, 32, -1, 3, 0}, {3, 40, 1, 0, 0}, {0, 40, 1, 0, 0},
+        // Grade values from the file at the int32 limits.
+        {2, INT_MIN, 0, 0, 0}, {2, INT_MAX, 0, 13, 0},
     };
     for (const Case& c : cases) {
         CPileData d;
