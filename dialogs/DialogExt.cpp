@@ -70,7 +70,10 @@ void CDialogExt::WatchControls() {
 bool CDialogExt::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType() && ResIdOf(watched) != IDOK)
+        // Only the window the key was sent to: a key its control ignores travels on to
+        // the containers, which must not become the target.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType() &&
+            watched == QApplication::focusWidget() && ResIdOf(watched) != IDOK)
             m_pEnterTarget = static_cast<QWidget*>(watched);
     }
     return QDialog::eventFilter(watched, event);

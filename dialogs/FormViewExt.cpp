@@ -33,7 +33,9 @@ void CFormViewExt::childEvent(QChildEvent* event) {
 bool CFormViewExt::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ResIdOf(watched) != m_nDefaultButtonId)
+        // Only the window the key was sent to, not the containers it travels on to.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == QApplication::focusWidget() &&
+            ResIdOf(watched) != m_nDefaultButtonId)
             m_pEnterTarget = static_cast<QWidget*>(watched);
     } else if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
         OnEditKillFocus(static_cast<QWidget*>(watched));

@@ -1,6 +1,7 @@
 // The confirmation protocol of the validating dialogs: which OK shows the balloon tip,
 // where the focus goes, and that the dialog stays open until the input passes.
 #include "dialogs/DialogExt.h"
+#include "dialogs/FormViewExt.h"
 #include "dialogs/DigitalFilterDlg.h"
 #include "dialogs/IndexEnlarge.h"
 #include "dialogs/ResId.h"
@@ -9,6 +10,8 @@
 #include "support/ScriptedMessageService.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -202,4 +205,52 @@ TEST(ValidationTables, Amplification) {
         EXPECT_EQ(message, QString::fromUtf8(c.message));
         EXPECT_EQ(factor, c.after);
     }
+}
+
+// Enter pressed in an edit that sits in a group box: the key the edit ignores travels on
+// to the group box, but the edit stays the Enter target.
+TEST_F(DialogFixture, TheEnterTargetIsTheControlTheKeyWasSentTo) {
+    struct GroupedDlg : CDialogExt {
+        QLineEdit* edit;
+        GroupedDlg() : CDialogExt(9998) {
+            auto* layout = new QVBoxLayout(this);
+            auto* group = new QGroupBox("group", this);
+            SetResId(group, 1076);
+            auto* inner = new QVBoxLayout(group);
+            edit = new QLineEdit(group);
+            SetResId(edit, 1038);
+            inner->addWidget(edit);
+            layout->addWidget(group);
+            auto* ok = new QPushButton("OK", this);
+            SetResId(ok, IDOK);
+            ok->setDefault(true);
+            layout->addWidget(ok);
+            connect(ok, &QPushButton::clicked, this, &GroupedDlg::accept);
+        }
+    } dlg;
+    Open(dlg);
+    Focus(dlg.edit);
+    QTest::keyClick(dlg.edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.EnterTarget(), dlg.edit);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+    struct GroupedForm : CFormViewExt {
+        QLineEdit* edit;
+        GroupedForm() {
+            auto* layout = new QVBoxLayout(this);
+            auto* group = new QGroupBox("group", this);
+            auto* inner = new QVBoxLayout(group);
+            edit = new QLineEdit(group);
+            SetResId(edit, 1007);
+            inner->addWidget(edit);
+            layout->addWidget(group);
+            WatchControls();
+        }
+    } form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    Focus(form.edit);
+    QTest::keyClick(form.edit, Qt::Key_Return);
+    EXPECT_EQ(form.EnterTarget(), form.edit);
 }
