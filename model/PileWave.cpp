@@ -3,15 +3,16 @@
 #include "model/PileWave.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace {
 
 // An impossible sample count is an allocation failure, as for any other request that
-// cannot be met.
+// cannot be met: a negative n, or one whose byte size n x 4 does not fit 32 bits.
 void CheckSampleCount(int n) {
-    if (n < 0) throw std::bad_alloc();
+    if (n < 0 || std::int64_t(n) * std::int64_t(sizeof(float)) > std::int64_t(0xFFFFFFFF)) throw std::bad_alloc();
 }
 
 }  // namespace

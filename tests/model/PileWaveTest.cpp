@@ -113,6 +113,12 @@ TEST(PileWaveCurves, AllocateCurvesGivesFourArraysOfN) {
     EXPECT_EQ(w.m_pDisplayV2.size(), 300u);
     w.m_nSamples = -1;
     EXPECT_THROW(w.AllocateCurves(), std::bad_alloc);
+    // A byte size beyond 32 bits is an impossible request, refused before anything is allocated.
+    w.m_nSamples = 1 << 30;
+    EXPECT_THROW(w.AllocateCurves(), std::bad_alloc);
+    EXPECT_THROW(w.SetCurves(1 << 30, nullptr, nullptr), std::bad_alloc);
+    EXPECT_EQ(w.m_pV1.size(), 300u);  // the record keeps its curves
+    w.m_nSamples = 300;
 }
 
 TEST(ExponentialGain, WorkedExample) {
