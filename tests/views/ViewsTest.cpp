@@ -679,3 +679,51 @@ TEST_F(ViewsFixture, TheFramesClickToolsMarkNothing) {
     host.zero = false;
     EXPECT_TRUE(prompts.asked.empty());
 }
+
+// The single-record pane steps the panel's factor itself in the first gain box (clamped
+// to 1..100, reloaded and applied) and asks the panel for +-5 in the second.
+TEST_F(ViewsFixture, SingleWaveGainBoxes) {
+    CSingleWaveView single;
+    single.SetDocument(&doc);
+    single.OnInitialUpdate();
+    single.SetCurrentIndex(0);
+    single.resize(800, 300);
+    single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    single.viewport()->repaint();
+    CPileWave& r = Rec(0);
+    CRect box1, box2;
+    r.GetGainBoxRects(box1, box2);
+    ASSERT_FALSE(box1.IsRectEmpty());
+    auto click = [&](const CRect& box, Qt::MouseButton button) {
+        const CPoint c = box.CenterPoint();
+        QTest::mouseClick(single.viewport(), button, {}, QPoint(c.x, c.y));
+    };
+    panel.factor = 100;
+    panel.steps.clear();
+    const int applied = panel.applied, reloads = panel.reloads;
+    click(box1, Qt::LeftButton);
+    EXPECT_EQ(panel.factor, 100);
+    click(box1, Qt::RightButton);
+    EXPECT_EQ(panel.factor, 99);
+    panel.factor = 1;
+    click(box1, Qt::RightButton);
+    EXPECT_EQ(panel.factor, 1);
+    EXPECT_EQ(panel.applied, applied + 3);
+    EXPECT_GE(panel.reloads, reloads + 3);
+    click(box2, Qt::LeftButton);
+    click(box2, Qt::RightButton);
+    EXPECT_EQ(panel.steps, (std::vector<int>{5, -5}));
+    EXPECT_EQ(single.DragState(), 0);
+
+    // A plain click away from the markers and the boxes, with no click tool on, marks
+    // nothing and leaves the toe alone.
+    const int head = r.m_Head, end = r.m_End;
+    const int before = single.InvalidateCount();
+    QTest::mousePress(single.viewport(), Qt::LeftButton, {}, QPoint(r.m_PlotBox.left + 2, r.m_PlotBox.bottom - 3));
+    EXPECT_EQ(single.InvalidateCount(), before);
+    QTest::mouseRelease(single.viewport(), Qt::LeftButton, {}, QPoint(r.m_PlotBox.left + 2, r.m_PlotBox.bottom - 3));
+    EXPECT_EQ(r.m_Head, head);
+    EXPECT_EQ(r.m_End, end);
+    EXPECT_TRUE(prompts.asked.empty());
+}
