@@ -69,9 +69,10 @@ void CPileWave::AutoLocateHead(int mode) {
     const std::vector<float>& curve = m_CurveMode == 0 ? m_pV1 : m_pV2;
     const int s = mode == 1 ? FindPeakIndex(curve, false) : DetectFirstArrival(curve);
     const int d = s - m_Head;
-    // Moving the markers with the head may push them off the record; they index the curves.
+    // Moving the markers with the head may push them off the record; they index the curves,
+    // and the toe stays a sample of the pile (not before the new head).
     const int last = std::max(m_nSamples - 1, 0);
-    m_End = std::clamp(m_End + d, 0, last);
+    m_End = std::clamp(m_End + d, std::min(s, last), last);
     if (m_CurveMode == 2) {
         m_T1 = std::clamp(m_T1 + d, 0, last);
         m_T2 = s;

@@ -165,6 +165,12 @@ TEST(AutoLocateHead, FirstArrivalOrPeakMovesTheMarkers) {
         w.m_T1 = 10;
         w.AutoLocateHead(1);  // back by 35
         EXPECT_EQ(w.m_T1, 0);
+        // A toe that the move would put before the new head stays at the head.
+        w.m_Head = 40;
+        w.m_End = 1;
+        w.AutoLocateHead(1);  // back by 15: 1 - 15
+        EXPECT_EQ(w.m_Head, 25);
+        EXPECT_EQ(w.m_End, 25);
     }
     for (const Case& c : cases) {
         CPileWave w;
