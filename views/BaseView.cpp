@@ -366,7 +366,7 @@ void CBaseView::AddDefectFromClick(const DefectChoice& choice) {
 // ---- Commands ----
 
 void CBaseView::OnUndoDefect() {
-    CPileWave* record = CurrentRecord();
+    CPileWave* record = IsLoaded() ? CurrentRecord() : nullptr;  // nothing before a file is loaded
     if (!record) return;
     UndoLastDefect(record->m_Defects);
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();
@@ -374,7 +374,7 @@ void CBaseView::OnUndoDefect() {
 }
 
 void CBaseView::OnUndoAllDefects() {
-    CPileWave* record = CurrentRecord();
+    CPileWave* record = IsLoaded() ? CurrentRecord() : nullptr;  // nothing before a file is loaded
     if (!record) return;
     record->m_Defects.clear();
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();

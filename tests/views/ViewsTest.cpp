@@ -727,3 +727,26 @@ TEST_F(ViewsFixture, SingleWaveGainBoxes) {
     EXPECT_EQ(r.m_End, end);
     EXPECT_TRUE(prompts.asked.empty());
 }
+
+// Records read but no file loaded (the document not yet marked loaded): the undo
+// commands change nothing.
+TEST(ViewsWithoutAFile, UndoBeforeLoadingKeepsTheDefects) {
+    TempDir dir;
+    const QString path = dir.file("P3.KDQ");
+    ASSERT_TRUE(TestData::WriteFile(path, TestData::MakeFileSpec(1505, 6, 1024, 0, true)));
+    CZYN_KAPDoc doc{QString()};
+    ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+    doc.m_bLoaded = 0;
+    CZYN_KAPView list;
+    list.SetDocument(&doc);
+    list.SetCurrentIndex(0);
+    CPileWave& r = *doc.m_PileData.m_Records[0];
+    r.m_Defects.clear();
+    PileDefect d;
+    d.Sample = r.m_Head + 1;
+    d.Sequence = 1;
+    r.m_Defects.push_back(d);
+    EXPECT_TRUE(list.OnCommand(32886));
+    EXPECT_TRUE(list.OnCommand(32885));
+    EXPECT_EQ(r.m_Defects.size(), 1u);
+}
