@@ -149,9 +149,11 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
     const float step = v > 1 ? float(plot.Width()) / float(v - 1) : 0.0f;
     const float A = r.AmplitudeScale(0, 1);
     const float f = A > 0.0f ? float(plot.Height()) * 0.5f / A * r.m_AmpFactor : 0.0f;
-    // An all-zero record or a window of one sample has no vertical or horizontal scale:
-    // its curves, lobes and defect lines are left out.
-    const bool scaled = v > 1 && A > 0.0f && std::isfinite(f);
+    // A window of one sample has no horizontal scale: its curves, lobes and defect lines
+    // are left out. An all-zero record has no vertical scale: its curves and lobes are
+    // left out, but its defect lines, which need none, are still drawn.
+    const bool placed = v > 1 && std::isfinite(step);
+    const bool scaled = placed && A > 0.0f && std::isfinite(f);
 
     const GdiFont oldFont = mem.SelectFont(GdiFont{"Arial", SaturatingTrunc(16.0f * k), 400});
     const int oldMode = mem.SetBkMode(TRANSPARENT);
@@ -189,16 +191,18 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
             mem.Polyline(pts.data(), int(pts.size()));
             if (r.m_CurveMode == 0 && r.m_FillMode) r.FillLobes(mem, pts);
         }
-        if (!r.m_Defects.empty()) {
-            mem.SelectPen(MakeCurvePen(CurveFormatAt(CurveDefect), k));
-            for (size_t i = 0; i < r.m_Defects.size(); ++i) {
-                const int s = r.m_Defects[i].Sample;
-                if (s >= v) continue;
-                const int x = SaturatingTrunc(float(s) * step);
-                mem.Line(x, -plot.bottom, x, plot.bottom);
-                if (i < r.m_DefectX.size()) r.m_DefectX[i] = x;
-            }
+    }
+    if (placed && !r.m_Defects.empty()) {
+        mem.SelectPen(MakeCurvePen(CurveFormatAt(CurveDefect), k));
+        for (size_t i = 0; i < r.m_Defects.size(); ++i) {
+            const int s = r.m_Defects[i].Sample;
+            if (s >= v) continue;
+            const int x = SaturatingTrunc(float(s) * step);
+            mem.Line(x, -plot.bottom, x, plot.bottom);
+            if (i < r.m_DefectX.size()) r.m_DefectX[i] = x;
         }
+    }
+    if (scaled) {
         if (r.m_CurveMode == 1 || r.m_CurveMode == 2) {
             const std::vector<CPoint> pts = CurvePoints(r.m_pDisplayV2, v, step, f);
             mem.SelectPen(MakeCurvePen(CurveFormatAt(CurveV2), k));

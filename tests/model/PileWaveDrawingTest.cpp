@@ -149,6 +149,18 @@ TEST_F(PileWaveRender, ZeroLineCurvesAndMarkerColumns) {
     EXPECT_NE(pane.pixel(headX, w.m_PlotRect.bottom + 2), Px(kHead));
 }
 
+TEST_F(PileWaveRender, AllZeroRecordStillDrawsItsDefectLines) {
+    // The defect lines need only the horizontal scale: a record without amplitude keeps them.
+    CPileWave w;
+    Fill(w, 1024, 0.0f, 0.0f);
+    w.m_RecordNo = 2;
+    w.m_Defects.push_back(PileDefect{300, 2, 0, 1});
+    w.m_DefectX[0] = -7;
+    const QImage pane = RenderPane(w, 1500, 250);
+    EXPECT_EQ(pane.pixel(SampleX(w, 300), w.m_PlotRect.top + 5), Px(kDefect));
+    EXPECT_EQ(w.m_DefectX[0], SampleX(w, 300) - w.m_PlotRect.left);
+}
+
 TEST_F(PileWaveRender, ChosenCentreLineColour) {
     CPileWave w;
     Fill(w, 1024, 0.5f, -0.25f, 600);
