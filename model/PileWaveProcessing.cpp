@@ -231,11 +231,14 @@ void CPileWave::ButterworthLowPass(const float* x, float* y, int m, float dt, in
     const double p2 = 9.8696034523548;   // pi squared
     const double r2 = 4.4428827171628;   // sqrt(2) pi
     const double q2 = 19.7392069047096;  // 2 pi squared
-    const float fs = 1000000.0f / dt;
-    const float a0 = float(p2 * fc * fc + fs * fs + r2 * fc * fs);
-    const float g = float((2 * fs * fs - q2 * fc * fc) / a0);
-    const float h = float((p2 * fc * fc + fs * fs - r2 * fc * fs) / a0);
-    const float l = float(p2 * fc * fc / a0);
+    // The coefficients are worked out in double with the 14-digit constants; only g, h
+    // and l are rounded to float32 (unlike the high-pass, whose every value is float32).
+    const double fs = 1000000.0 / double(dt);
+    const double f = fc;
+    const double a0 = p2 * f * f + fs * fs + r2 * f * fs;
+    const float g = float((2.0 * fs * fs - q2 * f * f) / a0);
+    const float h = float((p2 * f * f + fs * fs - r2 * f * fs) / a0);
+    const float l = float(p2 * f * f / a0);
     y[0] = x[0];
     y[1] = x[1];
     for (int i = 2; i < m; ++i) y[i] = g * y[i - 1] - h * y[i - 2] + l * (x[i] + 2.0f * x[i - 1] + x[i - 2]);

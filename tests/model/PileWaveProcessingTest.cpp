@@ -247,6 +247,19 @@ TEST(PileWaveFilter, LowPassCoefficientsAtWorkedValues) {
     EXPECT_NEAR(nyquist.back(), 0.0f, 1e-4);
 }
 
+// l is the impulse response's first sample, exactly: worked out in double with the stored
+// constants and rounded to float32 once (a float32 fs or a0 would change it in many cases).
+TEST(PileWaveFilter, LowPassCoefficientsKeepDoublePrecisionUntilRounded) {
+    const double p2 = 9.8696034523548, r2 = 4.4428827171628;
+    for (float dt : {2.0f, 5.0f, 10.0f, 12.5f, 20.0f, 40.0f})
+        for (int fc : {1, 7, 333, 1000, 2000, 4999, 12345, 24000, 50000}) {
+            const double fs = 1000000.0 / double(dt), f = fc;
+            const double a0 = p2 * f * f + fs * fs + r2 * f * fs;
+            const std::vector<float> y = Filtered(true, Impulse(4, 2), dt, fc);
+            EXPECT_EQ(y[2], float(p2 * f * f / a0)) << dt << " " << fc;
+        }
+}
+
 TEST(PileWaveFilter, HighPassCoefficientsAtWorkedValues) {
     // dt 10 us, fc 12500 Hz: K = tan(pi / 8).
     const double K = std::tan(3.14159265358979 / 8), a0 = K * K + std::sqrt(2.0) * K + 1;
