@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,11 +37,12 @@ LanguageState g_lang;
 
 constexpr int kBuffer = 1024;
 
-// The language files beside the program, in the order a folder search returns them.
+// The language files beside the program, in the order a folder search returns them
+// (by name, without regard to case, as the file system of the original platform lists them).
 QStringList LanguageFiles() {
     QDir dir(LanguageProgramFolder());
     QStringList files;
-    for (const QString& name : dir.entryList({"*.lng"}, QDir::Files | QDir::Hidden, QDir::Name))
+    for (const QString& name : dir.entryList({"*.lng"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
         files.append(dir.filePath(name));
     return files;
 }
@@ -67,6 +69,13 @@ QAction* FindAction(QMenu* menu, int id) {
 CString ItemFilePath(QMenu* menu, int item) {
     QAction* a = FindAction(menu, item);
     if (!a) return CString();
+    // The listed file itself, whatever the case of its extension (the search that listed
+    // it does not look at case); otherwise the name with ".lng".
+    for (const QString& file : LanguageFiles()) {
+        QString name = QFileInfo(file).fileName();
+        name.chop(4);
+        if (name == a->text()) return file;
+    }
     return QDir(LanguageProgramFolder()).filePath(a->text() + ".lng");
 }
 

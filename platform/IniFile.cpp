@@ -142,7 +142,8 @@ bool IniFile::HasKey(const CString& section, const CString& key) const {
 
 int IniFile::GetInt(const CString& section, const CString& key, int def) const {
     const int line = FindKey(FindSection(section), key);
-    if (line < 0) return def;
+    // An empty value reads like a missing one: the string lookup returns nothing for both.
+    if (line < 0 || m_lines[line].value.isEmpty()) return def;
     const CString& v = m_lines[line].value;
     qsizetype i = 0;
     bool negative = false;

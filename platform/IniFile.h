@@ -29,7 +29,7 @@ public:
                       int bufferChars = 1024) const;
     bool HasKey(const CString& section, const CString& key) const;
     // GetPrivateProfileInt: the leading decimal number of the value (a sign allowed), 0
-    // when it starts with none; def when the key is missing.
+    // when it starts with none; def when the key is missing or its value is empty.
     int GetInt(const CString& section, const CString& key, int def) const;
     // The section names and the key names of a section, in file order, first matches only.
     CStringArray Sections() const;

@@ -108,6 +108,34 @@ TEST_F(LanguageTest, LanguageZeroUsesTheBuiltInTexts) {
     EXPECT_EQ(LoadLangString(AFX_IDS_IDLEMESSAGE), QString::fromUtf8("就绪"));
 }
 
+TEST_F(LanguageTest, AnEmptyStoredLanguageCountsAsNone) {
+    // "Language=" with no value reads like a missing key: the user's language decides.
+    ASSERT_TRUE(dir.write("English.lng", Lng(1033)));
+    ASSERT_TRUE(WritePrivateProfileString("Main", "Language", "", dir.file("cfg/Config.ini")));
+    SetUserDefaultLangId(1033);
+    EXPECT_EQ(InitUILanguage(), 1033);
+    EXPECT_TRUE(UiLanguage::IsEnglish());
+    EXPECT_EQ(StoredLanguage(), 1033);
+}
+
+TEST_F(LanguageTest, AFileListedWithAnUpperCaseExtensionIsTheOneChosen) {
+    ASSERT_TRUE(dir.write("Deutsch.LNG", Lng(1031, "Description=Deutsche Oberflaeche\r\n")));
+    ASSERT_TRUE(dir.write("ellinika.lng", Lng(1032)));
+    ASSERT_TRUE(dir.write("alpha.lng", Lng(1030)));
+    QMenu lang;
+    lang.addAction(QString::fromUtf8("默认"))->setData(ID_LANGUAGE_DEFAULT);
+    BuildLanguageMenu(&lang);
+    ASSERT_EQ(lang.actions().size(), 5);
+    // Listed by name without regard to case.
+    EXPECT_EQ(lang.actions()[2]->text(), "alpha");
+    EXPECT_EQ(lang.actions()[3]->text(), "Deutsch");
+    EXPECT_EQ(lang.actions()[4]->text(), "ellinika");
+    EXPECT_EQ(GetLanguageDescription(&lang, ID_LANGUAGE_FIRST + 1), "Deutsche Oberflaeche");
+    SelectLanguage(ID_LANGUAGE_FIRST + 1, &lang);
+    EXPECT_EQ(CurrentLanguageFile(), dir.file("Deutsch.LNG"));
+    EXPECT_EQ(StoredLanguage(), 1031);
+}
+
 TEST_F(LanguageTest, MenuListsOnlyFilesWithALanguageAndAtMost49) {
     ASSERT_TRUE(dir.write("NoKey.lng", "[Language]\r\nDescription=x\r\n"));
     ASSERT_TRUE(dir.write("Zero.lng", Lng(0)));

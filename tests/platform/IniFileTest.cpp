@@ -56,7 +56,7 @@ TEST(IniFile, IntegersAndBufferLimit) {
     EXPECT_EQ(ini.GetInt("S", "A", 1), 12);
     EXPECT_EQ(ini.GetInt("S", "B", 1), 0);
     EXPECT_EQ(ini.GetInt("S", "C", 1), -5);
-    EXPECT_EQ(ini.GetInt("S", "D", 1), 0);
+    EXPECT_EQ(ini.GetInt("S", "D", 1), 1);   // an empty value gives the default, as a missing key
     EXPECT_EQ(ini.GetInt("S", "E", 1), 8);
     EXPECT_EQ(ini.GetInt("S", "Z", 9), 9);
     ini.SetString("S", "Long", QString(3000, u'x'));
