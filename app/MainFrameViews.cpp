@@ -6,6 +6,7 @@
 #include "views/AverageView.h"
 #include "views/FixedSplitterWnd.h"
 #include "views/FrameViewMode.h"
+#include "views/PanelHost.h"
 #include "views/SingleAnalysisView.h"
 #include "views/SingleWaveView.h"
 #include "views/ZYN_KAPView.h"
@@ -156,6 +157,8 @@ void CMainFrame::OnViewRegularAnalysis() {
 void CMainFrame::OnViewSpectrumAnalysis() {
     m_nAnalysisModeToEnter = 2;
     OnViewAnalysis();
+    // The spectrum works on the length the panel holds.
+    if (PanelHost* panel = GetPanelHost()) panel->ApplyLengthChange();
     ReloadPanel();
 }
 

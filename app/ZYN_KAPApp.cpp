@@ -11,6 +11,7 @@
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"
+#include "res/ResourceTables.h"
 #include "res/resource.h"
 #include "views/SingleAnalysisView.h"
 #include "views/ZYN_KAPView.h"
@@ -103,7 +104,9 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
     InitUILanguage();
     SetDialogTranslator([](QWidget* dialog, int sectionId) { LanguageTranslateDialog(dialog, unsigned(sectionId)); });
     m_strTitle = TitleFor(UiLanguage::IsEnglish(), m_strVersion);
-    SetAppMessageCaption(LoadLangString(AFX_IDS_APP_TITLE));
+    // The framework's boxes take the application name from the built-in string table;
+    // a language file does not rename the program.
+    SetAppMessageCaption(LoadResString(AFX_IDS_APP_TITLE));
 
     m_RecentFileList.ReadList(m_Folders.profileIni);
 
@@ -134,6 +137,20 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
 
 bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
     if (!m_pDocument || path.isEmpty()) return false;
+    // The file already open is only brought to the front: its unsaved changes stay.
+    if (m_pDocument->IsLoaded() &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(m_pDocument->GetPathName()).absoluteFilePath()) {
+        if (m_pMainWnd) m_pMainWnd->activateWindow();
+        return true;
+    }
+    // Another file replaces the loaded one: a changed file is offered for saving first.
+    if (m_pMainWnd && m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
+        try {
+            m_pMainWnd->PromptSaveChanges();
+        } catch (const CFileException& e) {
+            CMainFrame::ReportFileError(e);
+        }
+    }
     bool opened = false;
     try {
         opened = m_pDocument->OnOpenDocument(path);

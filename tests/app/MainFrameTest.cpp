@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "views/AverageView.h"
 #include "views/FrameViewMode.h"
+#include "views/PanelHost.h"
 #include "views/SingleAnalysisView.h"
 #include "views/SingleWaveView.h"
 #include "views/ZYN_KAPView.h"
@@ -99,6 +100,35 @@ TEST_F(FrameTest, ViewModeTransitions) {
 
 // The records ask the frame for the click mode and the active view: the frame answers
 // for as long as it lives.
+// The main panel as the frame sees it: counts what the view-mode commands ask of it.
+class CountingPanel : public PanelHost {
+public:
+    int lengthChanges = 0, reloads = 0;
+    int AmplificationFactor() const override { return 1; }
+    void SetAmplificationFactor(int) override {}
+    void SetFilterAndGain(int, int, int) override {}
+    void StepAmplification(int) override {}
+    void StepStartPosition(int) override {}
+    void ApplyAmplification() override {}
+    void ApplySpeedChange() override {}
+    void ApplyLengthChange() override { ++lengthChanges; }
+    void UpdateConclusionText() override {}
+    void UpdateFormData(BOOL save) override { reloads += save ? 0 : 1; }
+    void HighlightLengthField() override {}
+};
+
+TEST_F(FrameTest, SpectrumAnalysisAppliesThePanelsLengthAndReloadsIt) {
+    CountingPanel panel;
+    SetPanelHost(&panel);
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    EXPECT_EQ(panel.lengthChanges, 0);
+    EXPECT_EQ(panel.reloads, 1);
+    frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);
+    EXPECT_EQ(panel.lengthChanges, 1);
+    EXPECT_EQ(panel.reloads, 2);
+    SetPanelHost(nullptr);
+}
+
 TEST_F(FrameTest, RecordsAskTheFrameAsTheirHost) {
     ASSERT_EQ(CPileWave::GetHost(), static_cast<CPileWave::Host*>(frame()));
     EXPECT_FALSE(CPileWave::GetHost()->AnalysisViewActive());

@@ -105,6 +105,53 @@ TEST_F(StartTest, RecentFilesKeepFourAndSurviveARestart) {
     EXPECT_EQ(doc->path, dir.file("Q.KDQ"));
 }
 
+TEST_F(StartTest, OpeningAnotherFileOffersTheChangedOneForSavingAndTheOpenFileStays) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->OpenDocumentFile(dir.file("P1.KDQ")));
+    EXPECT_TRUE(prompts.shown().empty());   // nothing changed yet
+
+    // The file already open is not read again: its changes stay, nobody is asked.
+    doc->modified = true;
+    EXPECT_TRUE(app->OpenDocumentFile(dir.file("P1.KDQ")));
+    EXPECT_EQ(doc->opened.size(), 1);
+    EXPECT_TRUE(doc->modified);
+    EXPECT_TRUE(prompts.shown().empty());
+
+    // File Open of another file: OK saves the changed one first.
+    app->SetOpenDialog([this](const CString&) { return dir.file("P2.KDQ"); });
+    prompts.Answer(IDOK);
+    frame()->OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P1.KDQ?"));
+    EXPECT_EQ(doc->saves, 1);
+    EXPECT_EQ(doc->path, dir.file("P2.KDQ"));
+
+    // A dropped file: Cancel opens it without saving.
+    doc->modified = true;
+    prompts.Answer(IDCANCEL);
+    EXPECT_TRUE(frame()->OnDropFiles({QUrl::fromLocalFile(dir.file("P3.KDQ"))}));
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(doc->saves, 1);
+    EXPECT_EQ(doc->path, dir.file("P3.KDQ"));
+}
+
+TEST_F(StartTest, FrameworkBoxesKeepTheProgramsNameWhateverTheLanguageFileSays) {
+    ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[String]\r\n57344=Renamed\r\n"));
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    SetUserDefaultLangId(1033);
+    app->SetDocumentFactory([this] {
+        auto d = std::make_unique<FakeDocument>();
+        doc = d.get();
+        return d;
+    });
+    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_EQ(MarkedLanguageItem(), ID_LANGUAGE_FIRST);
+    frame()->OnCommand(ID_LANGUAGE_DEFAULT);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+}
+
 TEST_F(StartTest, AboutBoxShowsTheVersionWhateverTheLanguageFileSays) {
     ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[100]\r\n0=About it\r\n1080=Version 9\r\n1=Fine\r\n"));
     SetUserDefaultLangId(1033);
