@@ -3,7 +3,9 @@
 #include "DrawingFixture.h"
 #include "support/ScriptedRecordHost.h"
 
+#include <QElapsedTimer>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace drawtest;
@@ -381,4 +383,55 @@ TEST_F(PileWaveRender, MarkersFarOutsideTheRecordDrawWithoutOverflow) {
         w.LayoutWave(0, 0, 1500, 250);
         EXPECT_EQ(w.RenderWave(dc, 0), 1);
     }
+}
+
+TEST_F(PileWaveRender, FourRecordsRenderWithinAFrameAndAPaintIsCheap) {
+    // The main view set lays out and renders four 1024-sample records in 1500 x 250 panes;
+    // a mouse move only paints from the cached bitmap. The best of a few rounds is taken,
+    // so that a busy machine does not decide the figure.
+    std::vector<CPileWave> records(4);
+    for (size_t i = 0; i < records.size(); ++i) {
+        CPileWave& w = records[i];
+        std::vector<float> v1(1024), v2(1024);
+        for (int s = 0; s < 1024; ++s) {
+            v1[size_t(s)] = std::sin(float(s) * 0.05f) * std::exp(-float(s) / 400.0f);
+            v2[size_t(s)] = 0.8f * v1[size_t(s)];
+        }
+        w.SetCurves(1024, v1.data(), v2.data());
+        w.m_RecordNo = int(i) + 1;
+        w.m_AxisMode = 1;
+        w.m_Head = 100;
+        w.m_End = 800;
+        w.m_Gain = 3;
+        w.m_Defects.push_back(PileDefect{400, 2, 0, 1});
+        w.SetFillMode(1);
+        w.m_CurveMode = 0;
+    }
+    QImage pane = CDC::CreateCompatibleBitmap(1500, 250);
+    CDC dc(&pane);
+    qint64 bestRender = std::numeric_limits<qint64>::max(), bestPaint = bestRender;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (CPileWave& w : records) {
+            w.LayoutWave(0, 0, 1500, 250);
+            ASSERT_EQ(w.RenderWave(dc, 0), 1);
+        }
+        bestRender = std::min(bestRender, timer.nsecsElapsed());
+        timer.restart();
+        records[0].m_CursorX = 700;
+        records[0].m_CursorY = 80;
+        records[0].PaintWave(dc);
+        bestPaint = std::min(bestPaint, timer.nsecsElapsed());
+    }
+    std::printf("render of four records %.2f ms, one paint %.3f ms\n", bestRender / 1e6, bestPaint / 1e6);
+    // A frame is 16 ms: the render keeps a quarter of it spare, a paint stays well under
+    // 2 ms. The sanitizers of the test build slow every drawing down up to eightfold.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kSlowdown = 8.0;
+#else
+    constexpr double kSlowdown = 1.0;
+#endif
+    EXPECT_LT(double(bestRender), 12e6 * kSlowdown);
+    EXPECT_LT(double(bestPaint), 1.5e6 * kSlowdown);
 }
