@@ -217,6 +217,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     } catch (const CFileException& e) {
         ReportFileError(e);
         if (m_pDocument) m_pDocument->SetModifiedFlag(false);
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+        if (m_pDocument) m_pDocument->SetModifiedFlag(false);
     }
     event->accept();
 }
@@ -270,6 +273,10 @@ CString CMainFrame::AskSaveAsPath(const CString& folder, const CString& proposed
 void CMainFrame::ReportFileError(const CFileException& e) {
     Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(),
                               MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMainFrame::ReportUnexpectedError(const std::exception& e) {
+    Prompts().PlainMessageBox(QString::fromLocal8Bit(e.what()), AppMessageCaption(), MB_OK | MB_ICONSTOP);
 }
 
 bool CMainFrame::AcceptsDrop(const QList<QUrl>& urls) {

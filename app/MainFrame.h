@@ -15,6 +15,7 @@
 #include "views/ViewHost.h"
 
 #include <QMainWindow>
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     void OnFileSave();
     // The file error of a command, in the framework's box.
     static void ReportFileError(const CFileException& e);
+    // Any other failure that reaches a command or handler boundary: the action is
+    // abandoned with its reason instead of ending the program.
+    static void ReportUnexpectedError(const std::exception& e);
     // Dropped files: only local files are taken; the first one is opened.
     static bool AcceptsDrop(const QList<QUrl>& urls);
     bool OnDropFiles(const QList<QUrl>& urls);

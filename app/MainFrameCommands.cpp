@@ -264,8 +264,7 @@ void CMainFrame::OnCommand(int id) {
         ReportFileError(e);
     } catch (const std::exception& e) {
         // Nothing may cross the event loop; the command is abandoned with its reason.
-        Prompts().PlainMessageBox(QString::fromLocal8Bit(e.what()), AppMessageCaption(),
-                                  MB_OK | MB_ICONSTOP);
+        ReportUnexpectedError(e);
     }
     UpdateCommandUI();
 }

@@ -149,6 +149,8 @@ bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
             m_pMainWnd->PromptSaveChanges();
         } catch (const CFileException& e) {
             CMainFrame::ReportFileError(e);
+        } catch (const std::exception& e) {
+            CMainFrame::ReportUnexpectedError(e);
         }
     }
     bool opened = false;
@@ -156,6 +158,11 @@ bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
         opened = m_pDocument->OnOpenDocument(path);
     } catch (const CFileException& e) {
         CMainFrame::ReportFileError(e);
+        opened = false;
+    } catch (const std::exception& e) {
+        // A drop or the command line reaches here outside any command: nothing may
+        // cross the event loop.
+        CMainFrame::ReportUnexpectedError(e);
         opened = false;
     }
     if (opened) {

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 class FakeDocument : public FrameDocument {
 public:
@@ -27,6 +28,7 @@ public:
         opened.append(p);
         if (failOpen) return false;
         if (throwOpen) CFileException::Throw(CFileException::invalidFile, -1, p);
+        if (throwOther) throw std::runtime_error("out of memory");
         path = p;
         loaded = true;
         return true;
@@ -43,6 +45,7 @@ public:
     int curveMode = 2;
     bool failOpen = false;
     bool throwOpen = false;
+    bool throwOther = false;
     QStringList opened;
     int curveReapplied = 0;
     int timeZoomResets = 0;

@@ -385,6 +385,15 @@ TEST_F(FrameTest, DroppedLocalFilesOpenAndOthersAreRefused) {
     EXPECT_EQ(doc->opened, QStringList{dir.file("P2.KDQ")});
     EXPECT_TRUE(frame()->windowTitle().endsWith("    " + dir.file("P2.KDQ")));
     EXPECT_EQ(app->RecentFiles().Files(), QStringList{dir.file("P2.KDQ")});
+
+    // A failure of another kind while a dropped file opens is shown; the program goes on.
+    doc->throwOther = true;
+    prompts.clear();
+    EXPECT_TRUE(frame()->OnDropFiles({QUrl::fromLocalFile(dir.file("P4.KDQ"))}));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, "out of memory");
+    EXPECT_EQ(doc->path, dir.file("P2.KDQ"));
+    EXPECT_EQ(app->RecentFiles().Files(), QStringList{dir.file("P2.KDQ")});
 }
 
 }  // namespace
