@@ -116,9 +116,11 @@ void PileSketch::DrawPileSchematicIn(CDC& dc, PileSketch& sketch, const CString&
         CRect box(left, top, left + int(text.size()) * dc.MaxCharWidth(), top + F - G);
         CRect measured = box;
         dc.DrawText(text, measured, DT_SINGLELINE | DT_CALCRECT);
+        // The measured box is the one drawn in: only a text that leaves room below it
+        // is stretched down to the pile's bottom edge.
         if (measured.right < Rt) {
-            if (measured.Height() < 3 * (B - T) / 4 - k2) box.bottom = F;
-            dc.DrawText(text, box, DT_SINGLELINE | DT_VCENTER);
+            if (measured.Height() < 3 * (B - T) / 4 - k2) measured.bottom = F;
+            dc.DrawText(text, measured, DT_SINGLELINE | DT_VCENTER);
         }
     }
 

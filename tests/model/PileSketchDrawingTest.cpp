@@ -113,6 +113,30 @@ TEST_F(PileSketchRender, GainTakesTheUpperHalfAndShowsItsFactor) {
     EXPECT_FALSE(AnyDarkIn(none, p.X + 5, 0, p.H - 5, p.G - 1));  // no gain curve
 }
 
+TEST_F(PileSketchRender, TextTallerThanTheLowSketchKeepsItsMeasuredBox) {
+    // A sketch 20 high: the text (about 18 high) is not less high than 3 x 20 / 4 - 2, so it
+    // is centred in its measured box from T + 5 and not squeezed into the box down to F.
+    CPileWave w;
+    Prepare(w, 1, 0);
+    w.m_Sketch.m_Rect = CRect(0, 0, 600, 20);
+    const int v = 1024;
+    const int H = int(600.0f * float(w.m_End) / float(v - 1));
+    const QImage img = Render(w);
+    ASSERT_EQ(img.height(), 20);
+    // The same text set from the top of that box, with nothing to centre it in.
+    QImage reference = CDC::CreateCompatibleBitmap(600, 20);
+    {
+        CDC dc(&reference);
+        dc.SelectFont(GdiFont{"Arial", 16, 400});
+        dc.SetBkMode(TRANSPARENT);
+        CRect box(H + 10, 5, H + 300, 100);
+        dc.DrawText(QString::fromUtf8("\u00D7 1"), box, DT_SINGLELINE);
+    }
+    ASSERT_TRUE(AnyDarkIn(reference, H + 10, 0, 600, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = H + 10; x < 600; ++x) ASSERT_EQ(img.pixel(x, y), reference.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(PileSketchRender, ToeBeyondTheDrawnSamplesEndsAtTheRightEdgeWithoutText) {
     CPileWave w;
     Prepare(w, 3, 0);
