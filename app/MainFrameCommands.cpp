@@ -335,7 +335,8 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnLanguageCommand(int item) {
     const CString text = item == ID_LANGUAGE_FIRST ? QString::fromUtf8("切换语言必须重启应用程序!")
                                                    : CString("Need to reboot application for Swith Language!");
-    Prompts().PlainMessageBox(text, AppMessageCaption(), MB_OK);
+    // A framework box: an OK box without an icon of its own gets the exclamation mark.
+    Prompts().PlainMessageBox(text, AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
     SelectLanguage(item, m_pLanguageMenu);
 }
 

@@ -308,6 +308,8 @@ TEST_F(FrameTest, LanguageCommandsShowTheRestartMessage) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, QString::fromUtf8("切换语言必须重启应用程序!"));
     EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+    EXPECT_FALSE(prompts.last().own);
+    EXPECT_EQ(prompts.last().flags, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_TRUE(UiLanguage::IsEnglish());   // at once
     EXPECT_EQ(GetPrivateProfileInt("Main", "Language", -1, dir.file("cfg/Config.ini")), 1033);
     EXPECT_TRUE(lang->actions()[2]->isChecked());
