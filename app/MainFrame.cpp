@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AboutDlg.h"
 #include "app/FrameDocument.h"
 #include "app/LanguageModule.h"
 #include "app/ViewBar.h"
@@ -49,7 +50,7 @@ bool CMainFrame::Create(FrameDocument* document) {
     m_pDocument = document;
     // PreCreateWindow: the caption is ours alone (the framework never adds a title).
     setWindowTitle(m_pApp->m_strTitle);
-    setWindowIcon(windowIcon());
+    setWindowIcon(ApplicationIcon());   // icon 128, as the About box shows it
     SetViewHost(this);
     CPileWave::SetHost(this);
     if (m_pDocument && m_pDocument->ModelDocument()) m_pDocument->ModelDocument()->SetHost(this);

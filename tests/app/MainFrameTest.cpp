@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(FrameTest, StartsWithTheMainSetAndTheAverageViewActive) {
+    EXPECT_FALSE(frame()->windowIcon().isNull());   // the application icon
     EXPECT_TRUE(frame()->IsMainSetShown());
     EXPECT_TRUE(ActiveIsAverage());
     EXPECT_FALSE(frame()->TopPaneRequest());
