@@ -95,12 +95,16 @@ bool CMainFrame::OnCreate() {
     setAcceptDrops(true);
 
     // The framework's initial update of every view, now that the document is attached.
+    InitialUpdateViews();
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::InitialUpdateViews() {
     for (int i = 0; i < 2; ++i)
         if (CSDIDocTemplate* t = m_pApp->Template(i))
             for (CBaseView* v : {t->m_pTopPane, t->m_pBottomPane})
                 if (v) v->OnInitialUpdate();
-    UpdateCommandUI();
-    return true;
 }
 
 bool CMainFrame::OnCreateClient() {

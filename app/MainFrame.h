@@ -45,6 +45,9 @@ public:
     // False when a part cannot be created.
     bool Create(FrameDocument* document);
     FrameDocument* GetDocument() const { return m_pDocument; }
+    // The framework's initial update of every pane: at creation and after each file that
+    // opens (the average view then points at the new file's average record).
+    void InitialUpdateViews();
 
     // ---- refresh protocol ----
     // WM_REFRESH_VIEWS: code 1..7 names the views to lay out again or repaint, 10 reloads

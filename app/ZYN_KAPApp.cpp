@@ -170,6 +170,7 @@ bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
         m_RecentFileList.WriteList(m_Folders.profileIni);
         if (m_pMainWnd) {
             m_pMainWnd->RebuildRecentFileMenu();
+            m_pMainWnd->InitialUpdateViews();
             m_pMainWnd->OnRefreshViews(RefreshCode::All);
         }
     }

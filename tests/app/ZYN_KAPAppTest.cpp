@@ -6,6 +6,8 @@
 #include "dialogs/ResId.h"
 #include "platform/IniFile.h"
 #include "res/resource.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/AverageView.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -150,6 +152,26 @@ TEST_F(StartTest, FrameworkBoxesKeepTheProgramsNameWhateverTheLanguageFileSays) 
     frame()->OnCommand(ID_LANGUAGE_DEFAULT);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
+}
+
+TEST_F(StartTest, AfterAnOpenTheAverageViewPointsAtTheNewFilesAverageRecord) {
+    ASSERT_TRUE(TestData::WriteFile(dir.file("P6.KDQ"), TestData::MakeFileSpec(1505, 6)));
+    ASSERT_TRUE(TestData::WriteFile(dir.file("P3.KDQ"), TestData::MakeFileSpec(1505, 3)));
+    const QString settings = dir.file("ZYN_KAP(DQ).xml");
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([&] { return std::make_unique<CModelDocument>(settings); });
+    ASSERT_TRUE(app->InitInstance({}));
+    CAverageView* average = frame()->GetAverageView();
+    EXPECT_EQ(average->CurrentIndex(), -1);   // no file, no average record
+    ASSERT_TRUE(app->OpenDocumentFile(dir.file("P6.KDQ")));
+    const int last6 = app->Document()->RecordCount() - 1;
+    ASSERT_GT(last6, 0);
+    EXPECT_EQ(average->CurrentIndex(), last6);
+    ASSERT_TRUE(app->OpenDocumentFile(dir.file("P3.KDQ")));
+    const int last3 = app->Document()->RecordCount() - 1;
+    EXPECT_LT(last3, last6);
+    EXPECT_EQ(average->CurrentIndex(), last3);
 }
 
 TEST_F(StartTest, AboutBoxShowsTheVersionWhateverTheLanguageFileSays) {
