@@ -325,7 +325,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
         for (QObject* o = watched; o; o = o->parent()) {
             if (auto* view = qobject_cast<CBaseView*>(o)) {
-                if (view != m_pActiveView && view->isVisible()) SetActiveView(view);
+                if (view != m_pActiveView && view->isVisible()) {
+                    SetActiveView(view);
+                    // Menu items and toolbar buttons that follow the active view show it at once.
+                    UpdateCommandUI();
+                }
                 break;
             }
         }

@@ -130,6 +130,21 @@ TEST_F(FrameTest, SpectrumAnalysisAppliesThePanelsLengthAndReloadsIt) {
     SetPanelHost(nullptr);
 }
 
+TEST_F(FrameTest, AClickThatMakesAPaneActiveUpdatesTheCommandsAtOnce) {
+    frame()->AddCommand(ID_WAVE_INVERT, [] {}, [this](CCmdUI& ui) { ui.Enable(ActiveIsAnalysis()); });
+    frame()->resize(1000, 800);
+    frame()->show();
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    QApplication::processEvents();
+    ASSERT_FALSE(ActiveIsAnalysis());   // the top pane, by the request
+    EXPECT_FALSE(frame()->CommandAction(ID_WAVE_INVERT)->isEnabled());
+    QWidget* pane = frame()->GetAnalysisView()->viewport();
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(ActiveIsAnalysis());
+    EXPECT_TRUE(frame()->CommandAction(ID_WAVE_INVERT)->isEnabled());
+}
+
 TEST_F(FrameTest, RecordsAskTheFrameAsTheirHost) {
     ASSERT_EQ(CPileWave::GetHost(), static_cast<CPileWave::Host*>(frame()));
     EXPECT_FALSE(CPileWave::GetHost()->AnalysisViewActive());
