@@ -231,6 +231,15 @@ void CMainFrame::RegisterFrameCommands() {
     AddCommand(ID_VIEW_STATUS_BAR, [this] { m_pStatusBar->setVisible(!m_pStatusBar->isVisibleTo(this)); },
                [this](CCmdUI& ui) { ui.SetCheck(m_pStatusBar->isVisibleTo(this)); });
 
+    // F6 and Shift+F6: the splitter's next and previous pane; with two panes both move
+    // to the other pane of the set shown.
+    auto otherPane = [this] {
+        if (CSDIDocTemplate* t = TemplateOfView(m_pActiveView))
+            SetActiveView(m_pActiveView == t->m_pTopPane ? t->m_pBottomPane : t->m_pTopPane);
+    };
+    AddCommand(ID_NEXT_PANE, otherPane);
+    AddCommand(ID_PREV_PANE, otherPane);
+
     AddCommand(ID_FILE_OPEN, [this] { m_pApp->OnFileOpen(); });
     auto loadedRule = [loaded](CCmdUI& ui) { ui.Enable(loaded()); };
     AddCommand(ID_FRAME_FILE_SAVE, [this] { OnFileSave(); }, loadedRule);

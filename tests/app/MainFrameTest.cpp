@@ -145,6 +145,20 @@ TEST_F(FrameTest, AClickThatMakesAPaneActiveUpdatesTheCommandsAtOnce) {
     EXPECT_TRUE(frame()->CommandAction(ID_WAVE_INVERT)->isEnabled());
 }
 
+TEST_F(FrameTest, NextAndPreviousPaneMoveWithinTheSetShown) {
+    ASSERT_TRUE(ActiveIsAverage());
+    frame()->OnCommand(ID_NEXT_PANE);
+    EXPECT_TRUE(ActiveIsList());
+    frame()->OnCommand(ID_NEXT_PANE);
+    EXPECT_TRUE(ActiveIsAverage());
+    frame()->OnCommand(ID_PREV_PANE);
+    EXPECT_TRUE(ActiveIsList());
+    frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+    frame()->OnCommand(ID_NEXT_PANE);
+    EXPECT_TRUE(ActiveIsAnalysis());
+    EXPECT_FALSE(frame()->IsMainSetShown());
+}
+
 TEST_F(FrameTest, RecordsAskTheFrameAsTheirHost) {
     ASSERT_EQ(CPileWave::GetHost(), static_cast<CPileWave::Host*>(frame()));
     EXPECT_FALSE(CPileWave::GetHost()->AnalysisViewActive());
