@@ -410,7 +410,9 @@ TEST_F(PileWaveRender, FourRecordsRenderWithinAFrameAndAPaintIsCheap) {
     QImage pane = CDC::CreateCompatibleBitmap(1500, 250);
     CDC dc(&pane);
     qint64 bestRender = std::numeric_limits<qint64>::max(), bestPaint = bestRender;
-    for (int round = 0; round < 5; ++round) {
+    // The best of many rounds: other tests run beside this one, and a busy moment must
+    // not count as the drawing's cost.
+    for (int round = 0; round < 20; ++round) {
         QElapsedTimer timer;
         timer.start();
         for (CPileWave& w : records) {
