@@ -314,27 +314,27 @@ void TranslateMenu(QMenuBar* menu) {
     WalkMenu(menu->actions(), CString(), nullptr, byId, byPosition);
 }
 
+namespace {
+
+// The string behind a command's prompt and tooltip: a language item's description (the
+// idle prompt when it has none), otherwise the string of the same id.
+CString CommandText(unsigned id, QMenu* languageMenu) {
+    if (id < unsigned(ID_LANGUAGE_FIRST) || id > unsigned(ID_LANGUAGE_LAST)) return LoadLangString(id);
+    const CString text = GetLanguageDescription(languageMenu, int(id));
+    return text.isEmpty() ? LoadLangString(AFX_IDS_IDLEMESSAGE) : text;
+}
+
+}  // namespace
+
 CString GetPromptText(unsigned id, QMenu* languageMenu) {
-    CString text;
-    if (id >= unsigned(ID_LANGUAGE_FIRST) && id <= unsigned(ID_LANGUAGE_LAST)) {
-        text = GetLanguageDescription(languageMenu, int(id));
-        if (text.isEmpty()) text = LoadLangString(AFX_IDS_IDLEMESSAGE);
-    } else {
-        text = LoadLangString(id);
-    }
+    const CString text = CommandText(id, languageMenu);
     if (text.isNull()) return CString();
     return FirstLine(text);
 }
 
 CString GetToolTipText(unsigned id, QMenu* languageMenu) {
     if (id == 0) return CString();
-    CString text;
-    if (id >= unsigned(ID_LANGUAGE_FIRST) && id <= unsigned(ID_LANGUAGE_LAST)) {
-        text = GetLanguageDescription(languageMenu, int(id));
-        if (text.isEmpty()) text = LoadLangString(AFX_IDS_IDLEMESSAGE);
-    } else {
-        text = LoadLangString(id);
-    }
+    const CString text = CommandText(id, languageMenu);
     const qsizetype nl = text.indexOf(u'\n');
     if (nl < 0) return CString();
     return text.mid(nl + 1);

@@ -57,10 +57,11 @@ protected:
     AppFolders Folders() const {
         return {dir.path(), dir.file("Temp"), dir.file("cfg/Config.ini"), dir.file("cfg/ZYN_KAP.ini")};
     }
-    // Starts the application; the document is kept in doc (owned by the application).
-    bool Start(const QStringList& args = {}) {
+    // Starts the application with the user's default language; the document is kept in
+    // doc (owned by the application).
+    bool Start(const QStringList& args = {}, int userLanguage = 2052) {
         ResetLanguageModule();
-        SetUserDefaultLangId(2052);
+        SetUserDefaultLangId(userLanguage);
         UiLanguage::SetEnglish(false);
         app = std::make_unique<CZYN_KAPApp>(Folders());
         app->SetDocumentFactory([this] {

@@ -42,15 +42,7 @@ class StartTest : public AppTest {};
 
 TEST_F(StartTest, EnglishStartGivesTheEnglishTitle) {
     ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[128]\r\n|0=&File\r\n"));
-    ResetLanguageModule();
-    app = std::make_unique<CZYN_KAPApp>(Folders());
-    SetUserDefaultLangId(1033);
-    app->SetDocumentFactory([this] {
-        auto d = std::make_unique<FakeDocument>();
-        doc = d.get();
-        return d;
-    });
-    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_TRUE(Start({}, 1033));
     EXPECT_EQ(app->m_bEnglishUI(), 1);
     EXPECT_EQ(app->m_strTitle, "ZYN-TOVAK 1.0.40528");
     EXPECT_EQ(frame()->windowTitle(), "ZYN-TOVAK 1.0.40528");
@@ -139,15 +131,7 @@ TEST_F(StartTest, OpeningAnotherFileOffersTheChangedOneForSavingAndTheOpenFileSt
 
 TEST_F(StartTest, FrameworkBoxesKeepTheProgramsNameWhateverTheLanguageFileSays) {
     ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[String]\r\n57344=Renamed\r\n"));
-    ResetLanguageModule();
-    app = std::make_unique<CZYN_KAPApp>(Folders());
-    SetUserDefaultLangId(1033);
-    app->SetDocumentFactory([this] {
-        auto d = std::make_unique<FakeDocument>();
-        doc = d.get();
-        return d;
-    });
-    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_TRUE(Start({}, 1033));
     ASSERT_EQ(MarkedLanguageItem(), ID_LANGUAGE_FIRST);
     frame()->OnCommand(ID_LANGUAGE_DEFAULT);
     ASSERT_EQ(prompts.shown().size(), 1u);

@@ -29,9 +29,10 @@ bool ParseInt(const QString& text, int low, int high, int& out) {
 
 }  // namespace
 
-QImage RenderWavePane(CPileWave& w, int width, int height) {
-    w.m_bOverview = 1;
-    w.m_bNoAnalysis = 0;
+namespace {
+
+// The wave pane as a view draws it: layout, cached rendering, paint.
+QImage DrawWavePane(CPileWave& w, int width, int height) {
     QImage pane = CDC::CreateCompatibleBitmap(width, height);
     CDC dc(&pane);
     w.LayoutWave(0, 0, width, height);
@@ -40,16 +41,18 @@ QImage RenderWavePane(CPileWave& w, int width, int height) {
     return pane;
 }
 
+}  // namespace
+
+QImage RenderWavePane(CPileWave& w, int width, int height) {
+    w.m_bOverview = 1;
+    w.m_bNoAnalysis = 0;
+    return DrawWavePane(w, width, height);
+}
+
 QImage RenderAnalysisSet(CPileWave& w, int width, int height) {
     w.m_bOverview = 0;
     w.m_bNoAnalysis = 0;
-    QImage upper = CDC::CreateCompatibleBitmap(width, height);
-    {
-        CDC dc(&upper);
-        w.LayoutWave(0, 0, width, height);
-        w.RenderWave(dc, 0);
-        w.PaintWave(dc);
-    }
+    const QImage upper = DrawWavePane(w, width, height);
     QImage lower = CDC::CreateCompatibleBitmap(width, height);
     {
         CDC dc(&lower);

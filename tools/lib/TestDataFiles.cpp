@@ -223,6 +223,20 @@ void WriteRawChannel(Sink& out, const std::vector<std::vector<float>>& raw, int 
     for (const std::vector<float>& curve : raw) out.floats(curve, n);
 }
 
+// The parameter block, the extra block and the two raw channels, which both families of
+// layouts hold in this order after their header.
+void WriteBlocksAndRawSamples(Sink& out, const FileSpec& s, FileLayout& layout, bool fvv) {
+    layout.paramsAt = out.pos();
+    WriteParams(out, s, fvv);
+    layout.extraAt = out.pos();
+    WriteExtra(out, s);
+    const int n = std::max(0, s.SampleCount);
+    layout.v1At = out.pos();
+    WriteRawChannel(out, s.RawV1, n);
+    layout.v2At = out.pos();
+    WriteRawChannel(out, s.RawV2, n);
+}
+
 BuiltFile BuildZynkapPlain(const FileSpec& s) {
     BuiltFile f;
     Sink out;
@@ -236,15 +250,7 @@ BuiltFile BuildZynkapPlain(const FileSpec& s) {
     out.zeros(32);  // offset table and the words at 38, 42, 46
     f.layout.headerAt = out.pos();
     WriteZynkapHeader(out, s);
-    f.layout.paramsAt = out.pos();
-    WriteParams(out, s, false);
-    f.layout.extraAt = out.pos();
-    WriteExtra(out, s);
-    const int n = std::max(0, s.SampleCount);
-    f.layout.v1At = out.pos();
-    WriteRawChannel(out, s.RawV1, n);
-    f.layout.v2At = out.pos();
-    WriteRawChannel(out, s.RawV2, n);
+    WriteBlocksAndRawSamples(out, s, f.layout, false);
     std::int32_t entry1 = std::int32_t(f.layout.paramsAt), entry3 = std::int32_t(f.layout.v1At);
     if (v != 1) {
         WriteSection(out, s, f.layout);
@@ -313,15 +319,7 @@ BuiltFile BuildFvv(const FileSpec& s) {
     out.i32(s.FvvSecondSize);
     out.i32(s.FvvGrade);
     out.zeros(100);
-    f.layout.paramsAt = out.pos();
-    WriteParams(out, s, true);
-    f.layout.extraAt = out.pos();
-    WriteExtra(out, s);
-    const int n = std::max(0, s.SampleCount);
-    f.layout.v1At = out.pos();
-    WriteRawChannel(out, s.RawV1, n);
-    f.layout.v2At = out.pos();
-    WriteRawChannel(out, s.RawV2, n);
+    WriteBlocksAndRawSamples(out, s, f.layout, true);
     if (s.Version != 2000) {
         WriteSection(out, s, f.layout);
         if (s.Version == 2002) WriteTrailer(out, s, f.layout);
