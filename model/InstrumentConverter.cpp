@@ -96,12 +96,10 @@ InstrumentConversionState& ZynConversion() {
 }
 
 CString InstrumentOutputPath(const CString& inputPath) {
-    // The instrument names a file after the pile with one more letter before the
-    // extension (P01A.ZYN holds pile P01): the output drops that letter and ".ZYN".
-    // A name too short to carry the letter keeps its stem, so the name is never lost.
+    // The output takes the input's name with the data-file extension. Cutting a fixed
+    // number of characters instead would merge P01A.ZYN and P01B.ZYN into one file and
+    // leave a short name with no name at all.
     const qsizetype slash = inputPath.lastIndexOf(QLatin1Char('/'));
-    const qsizetype nameLength = inputPath.size() - (slash + 1);
-    if (nameLength > 5) return inputPath.chopped(5) + QStringLiteral(".KDQ");
     const qsizetype dot = inputPath.lastIndexOf(QLatin1Char('.'));
     const CString stem = (dot > slash + 1) ? inputPath.left(dot) : inputPath;
     return stem + QStringLiteral(".KDQ");

@@ -62,9 +62,9 @@ TEST(InstrumentConverter, WritesTheVersion3LayoutByteForByte) {
     FixedPrompt prompt;
     prompt.answer = IDCANCEL;
     ASSERT_TRUE(ConvertInstrumentFile(dir.file("P01A.ZYN"), &prompt));
-    EXPECT_EQ(prompt.shownPath, dir.file("P01.KDQ"));
+    EXPECT_EQ(prompt.shownPath, dir.file("P01A.KDQ"));
     EXPECT_EQ(prompt.shownDiameter, 800);
-    const QByteArray out = dir.read("P01.KDQ");
+    const QByteArray out = dir.read("P01A.KDQ");
     ASSERT_EQ(out.size(), 140 + 3 * 4096);
 
     QByteArray want(140, '\0');
@@ -147,12 +147,12 @@ TEST(InstrumentConverter, DatesThatDoNotFitAndBadInputs) {
 
     ASSERT_TRUE(dir.write("short.ZYN", InstrumentFile("2021-06-15", 0.5f).left(int(kInstrumentFileSize) - 1)));
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("short.ZYN"), nullptr); }), CFileException::invalidFile);
-    EXPECT_FALSE(QFile::exists(dir.file("shor.KDQ")));
+    EXPECT_FALSE(QFile::exists(dir.file("short.KDQ")));
     ASSERT_TRUE(dir.write("nodate.ZYN", InstrumentFile("not a date", 0.5f)));
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("nodate.ZYN"), nullptr); }), CFileException::invalidFile);
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("missing.ZYN"), nullptr); }), CFileException::fileNotFound);
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01A.ZYN"), "/a/b.c/P01.KDQ");
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P12BB.ZYN"), "/a/b.c/P12B.KDQ");
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/X.ZYN"), "/a/b.c/X.KDQ");  // too short for the letter
+    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01A.ZYN"), "/a/b.c/P01A.KDQ");
+    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01B.ZYN"), "/a/b.c/P01B.KDQ");  // never the same file as P01A
+    EXPECT_EQ(InstrumentOutputPath("/a/b.c/X.ZYN"), "/a/b.c/X.KDQ");
     EXPECT_EQ(InstrumentOutputPath("/a/b.c/noext"), "/a/b.c/noext.KDQ");
 }
