@@ -100,6 +100,15 @@ int XForSample(const CPileWave& record, int s) {
     return record.m_PlotRect.right - 1;
 }
 
+// Writes an analysed six-record 1505 file into dir and loads it into doc.
+::testing::AssertionResult LoadSampleFile(const TempDir& dir, const QString& name, CZYN_KAPDoc& doc) {
+    const QString path = dir.file(name);
+    if (!TestData::WriteFile(path, TestData::MakeFileSpec(1505, 6, 1024, 0, true)))
+        return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    if (!doc.m_PileData.LoadFile(path)) return ::testing::AssertionFailure() << "cannot load " << path.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 struct ViewsFixture : ::testing::Test {
     TempDir dir;
     CZYN_KAPDoc doc{QString()};
@@ -114,10 +123,7 @@ struct ViewsFixture : ::testing::Test {
         SetViewHost(&host);
         SetPanelHost(&panel);
         SetViewPrompts(&prompts);
-        TestData::FileSpec spec = TestData::MakeFileSpec(1505, 6, 1024, 0, true);
-        const QString path = dir.file("P1.KDQ");
-        ASSERT_TRUE(TestData::WriteFile(path, spec));
-        ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+        ASSERT_TRUE(LoadSampleFile(dir, "P1.KDQ", doc));
         doc.m_bLoaded = 1;
         doc.m_PileData.m_TimeDiffMode = 0;
         average = new CAverageView;
@@ -540,10 +546,8 @@ TEST_F(ViewsFixture, MarksNeverLandOnePastTheLastSample) {
 
 TEST(ViewsBeforeLayout, RowsOfNoHeightAndBadIndicesAreIgnored) {
     TempDir dir;
-    const QString path = dir.file("P2.KDQ");
-    ASSERT_TRUE(TestData::WriteFile(path, TestData::MakeFileSpec(1505, 6, 1024, 0, true)));
     CZYN_KAPDoc doc{QString()};
-    ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+    ASSERT_TRUE(LoadSampleFile(dir, "P2.KDQ", doc));
     doc.m_bLoaded = 1;
     CZYN_KAPView list;
     list.SetDocument(&doc);
@@ -732,10 +736,8 @@ TEST_F(ViewsFixture, SingleWaveGainBoxes) {
 // commands change nothing.
 TEST(ViewsWithoutAFile, UndoBeforeLoadingKeepsTheDefects) {
     TempDir dir;
-    const QString path = dir.file("P3.KDQ");
-    ASSERT_TRUE(TestData::WriteFile(path, TestData::MakeFileSpec(1505, 6, 1024, 0, true)));
     CZYN_KAPDoc doc{QString()};
-    ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+    ASSERT_TRUE(LoadSampleFile(dir, "P3.KDQ", doc));
     doc.m_bLoaded = 0;
     CZYN_KAPView list;
     list.SetDocument(&doc);
