@@ -160,6 +160,11 @@ private:
     void BuildStatusBar();
     void BuildAccelerators();
     void RegisterFrameCommands();
+    // Each command family registers its handlers and update rules in a file of its own
+    // (MainFrameWaveCommands.cpp, MainFrameFileCommands.cpp, MainFrameReportCommands.cpp).
+    void RegisterWaveCommands();
+    void RegisterFileCommands();
+    void RegisterReportCommands();
     void FillMenu(QMenu* menu, const struct MenuResItem& popup);
     QAction* MakeAction(int id, const CString& text);
     void ApplyCmdUI(QAction* action, const CCmdUI& ui) const;

@@ -251,6 +251,9 @@ void CMainFrame::RegisterFrameCommands() {
     for (int i = 0; i < ID_FILE_MRU_COUNT; ++i)
         AddCommand(ID_FILE_MRU_FILE1 + i, [this, i] { m_pApp->OnOpenRecentFile(i); },
                    [this, i](CCmdUI& ui) { ui.Enable(i < m_pApp->RecentFiles().Files().size()); });
+    RegisterWaveCommands();
+    RegisterFileCommands();
+    RegisterReportCommands();
 }
 
 void CMainFrame::OnCommand(int id) {

@@ -9,9 +9,14 @@ PACKAGES=(
   # Qt 6 (Core, Gui, Widgets, PrintSupport, Sql with ODBC, Test)
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libgl-dev
   # file formats and exchanges
-  libtinyxml2-dev libzip-dev libxlsxwriter-dev unixodbc-dev tdsodbc
+  libtinyxml2-dev libzip-dev libxlsxwriter-dev libfreexl-dev unixodbc-dev unixodbc tdsodbc
+  qtkeychain-qt6-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # real consumers of what the program writes: PDF readers, an office suite that opens
+  # .docx, .xlsx and .emf, and two ODBC drivers with a database server for the upload
+  poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-draw-nogui
+  libsqliteodbc postgresql-15 odbc-postgresql
   # fonts the drawings ask for (Arial / Courier New metrics, CJK faces)
   fonts-liberation2 fonts-wqy-zenhei fontconfig
 )

@@ -1,0 +1,4 @@
+// The file, settings and tool commands of the main frame: handlers and update rules.
+#include "app/MainFrame.h"
+
+void CMainFrame::RegisterFileCommands() {}

@@ -1,0 +1,4 @@
+// The report commands of the main frame: handlers and update rules.
+#include "app/MainFrame.h"
+
+void CMainFrame::RegisterReportCommands() {}
