@@ -39,7 +39,7 @@ CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
 
 CMainFrame::~CMainFrame() {
     if (GetViewHost() == this) SetViewHost(nullptr);
-    if (CPileWave::GetHost() == this) CPileWave::SetHost(nullptr);
+    if (GetPileWaveHost() == this) SetPileWaveHost(nullptr);
     if (m_pDocument && m_pDocument->ModelDocument() && m_pDocument->ModelDocument()->Host() == this)
         m_pDocument->ModelDocument()->SetHost(nullptr);
     delete m_pSingleReport;
@@ -52,7 +52,7 @@ bool CMainFrame::Create(FrameDocument* document) {
     setWindowTitle(m_pApp->m_strTitle);
     setWindowIcon(ApplicationIcon());   // icon 128, as the About box shows it
     SetViewHost(this);
-    CPileWave::SetHost(this);
+    SetPileWaveHost(this);
     if (m_pDocument && m_pDocument->ModelDocument()) m_pDocument->ModelDocument()->SetHost(this);
     return OnCreate();
 }

@@ -11,7 +11,7 @@
 #include "platform/CmdUI.h"
 #include "platform/WinTypes.h"
 #include "model/DocumentHost.h"
-#include "model/PileWave.h"
+#include "model/PileWaveHost.h"
 #include "views/ViewHost.h"
 
 #include <QMainWindow>
@@ -35,7 +35,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 
-class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost, public CPileWave::Host {
+class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost, public PileWaveHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CZYN_KAPApp* app);
@@ -66,7 +66,7 @@ public:
     void OnViewMain() override;
     CBaseView* ActiveView() const override { return m_pActiveView; }
 
-    // ---- CPileWave::Host (what a record asks of the running program) ----
+    // ---- PileWaveHost (what a record asks of the running program) ----
     bool AnalysisViewActive() const override;
     bool LengthDrives() const override;
 

@@ -4,6 +4,7 @@
 #include "model/PileData.h"
 
 #include "model/StringHelpers.h"
+#include "model/TimeZoom.h"
 #include "platform/BinaryStream.h"
 #include "platform/CLocale.h"
 #include "platform/FileException.h"
@@ -337,7 +338,6 @@ void CPileData::ReadRecordBlocks(BinaryReader& in) {
     const int c = RecordCount();
     const int n = SampleCount();
     const float dt = HeaderDt();
-    const float zoomLimit = std::max(1.0f, float(n) * 0.00390625f);
     auto readBlock = [&in, n, this](CPileWave& r) {
         if (!r.Read(in, n)) ThrowInvalid();
     };
@@ -354,8 +354,7 @@ void CPileData::ReadRecordBlocks(BinaryReader& in) {
         r->m_Dt = dt;
         if (i == 0 && m_TimeZoom < 0.0f) m_TimeZoom = r->m_TimeZoom;
         // The zoom of a file applies to every record; keep it inside this file's range.
-        if (!(m_TimeZoom >= 1.0f)) m_TimeZoom = 1.0f;
-        if (m_TimeZoom > zoomLimit) m_TimeZoom = zoomLimit;
+        m_TimeZoom = ClampTimeZoom(m_TimeZoom, n);
         r->m_TimeZoom = m_TimeZoom;
         m_Records.push_back(std::move(r));
     }
@@ -415,9 +414,7 @@ void CPileData::BuildRecordsFromRawSamples(const CString& path) {
     const int n = SampleCount();
     const float dt = HeaderDt();
     if (m_TimeZoom < 0.0f) m_TimeZoom = 1.0f;
-    const float zoomLimit = std::max(1.0f, float(n) * 0.00390625f);
-    if (!(m_TimeZoom >= 1.0f)) m_TimeZoom = 1.0f;
-    if (m_TimeZoom > zoomLimit) m_TimeZoom = zoomLimit;
+    m_TimeZoom = ClampTimeZoom(m_TimeZoom, n);
     const float h1 = m_Params.H1(), h2 = m_Params.H2(), spacing = m_Params.Spacing();
     m_Records.reserve(size_t(c) + 1);
     for (int i = 0; i < c; ++i) {

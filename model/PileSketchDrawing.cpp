@@ -3,6 +3,7 @@
 #include "model/PileSketch.h"
 
 #include "model/PileWave.h"
+#include "model/TimeZoom.h"
 #include "platform/Colors.h"
 #include "platform/NumericCast.h"
 
@@ -24,10 +25,7 @@ int NearArea(double x, const CRect& area) {
 }
 
 // Visible samples of the record's drawings: n / time zoom, truncated.
-int VisibleSamples(const CPileWave& r) {
-    if (!(r.m_TimeZoom > 0.0f)) return 0;
-    return SaturatingTrunc(float(r.m_nSamples) / r.m_TimeZoom);
-}
+int VisibleSamples(const CPileWave& r) { return VisibleSampleCount(r.m_nSamples, r.m_TimeZoom); }
 
 }  // namespace
 

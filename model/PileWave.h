@@ -8,6 +8,7 @@
 #include "model/Para.h"
 #include "model/PileFileBlocks.h"
 #include "model/PileSketch.h"
+#include "model/PileWaveHost.h"
 #include "model/StartupTables.h"
 #include "platform/Colors.h"
 #include "platform/Geometry.h"
@@ -23,6 +24,8 @@
 class BinaryReader;
 class BinaryWriter;
 class CDC;
+struct ReportLayout;
+struct ReportPaintParams;
 
 // A defect mark, stored raw (16 bytes) in the record block.
 struct PileDefect {
@@ -98,18 +101,10 @@ public:
     void ComputeUpgoingWave();
 
     // ---- Waveform processing (PileWaveProcessing.cpp) ----
-    // What a record asks of the running program. The application installs one; without one
-    // the position click mode is off, the active view is not the analysis view and the wave
-    // speed drives the length.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual bool PositionClickMode() const = 0;  // the frame's rotation "定位" mode
-        virtual bool AnalysisViewActive() const = 0; // the main window's active view is the analysis view
-        virtual bool LengthDrives() const = 0;       // the document's pile data m_LengthDrives
-    };
-    static Host* GetHost();
-    static void SetHost(Host* host);  // not owned; nullptr removes it
+    // What a record asks of the running program (model/PileWaveHost.h).
+    using Host = PileWaveHost;
+    static Host* GetHost() { return GetPileWaveHost(); }
+    static void SetHost(Host* host) { SetPileWaveHost(host); }  // not owned; nullptr removes it
 
     // Edits of one curve (0 V1, 1 V2). Each returns 0 when refused (nothing changes), else the
     // result of the new rendering on dc.
@@ -222,6 +217,16 @@ public:
     // The curve with its zero crossings inserted and the unwanted side (sign 1: the
     // negative values, 0: the positive ones) moved onto the zero line. Returns the count.
     static int BuildLobePolygon(std::vector<CPoint>& out, const CPoint* points, int count, int sign);
+
+    // Report drawings (PileWaveReport.cpp): straight into the context, from the record
+    // and the paint parameters alone (see model/ReportPaint.h).
+    void DrawForSingleReport(CDC& dc, const ReportPaintParams& params) const;
+    void DrawForProjectReport(CDC& dc, const ReportPaintParams& params) const;
+    // The parts of a report cell; sketch: the sketch band is laid out.
+    static ReportLayout LayoutPrintPage(const CRect& cell, const CPileWave& record, CDC& dc, bool sketch,
+                                        const ReportPaintParams& params);
+    // " L/D=%d" of the measured length over the diameter, when the label is wanted.
+    CString FormatLengthDiameterRatio(bool wanted) const;
 
     // Analysis diagram of the dual-velocity method (PileWaveAnalysis.cpp).
     int LayoutAnalysis(const CRect& rect, CDC& dc);

@@ -1,6 +1,7 @@
 // The per-record block that every data-file version with a saved analysis stores:
 // little-endian, packed, 80 + 16 d + 8 n bytes (d defects, n samples).
 #include "model/PileWave.h"
+#include "model/TimeZoom.h"
 #include "platform/BinaryStream.h"
 
 #include <algorithm>
@@ -97,11 +98,7 @@ bool CPileWave::Read(BinaryReader& in, int expectedSamples) {
     m_End = ClampIndex(f.end, n);
     m_Dt = f.dt;
     m_GainStart = f.gainStart;
-    const float zoomLimit = float(n) * 0.00390625f;
-    float zoom = f.timeZoom;
-    if (!(zoom >= 1.0f)) zoom = 1.0f;  // also NaN
-    if (zoom > zoomLimit) zoom = std::max(1.0f, zoomLimit);
-    m_TimeZoom = zoom;
+    m_TimeZoom = ClampTimeZoom(f.timeZoom, n);
     for (PileDefect& d : defects) d.Sample = ClampIndex(d.Sample, n);
     m_Defects.insert(m_Defects.end(), defects.begin(), defects.end());
 

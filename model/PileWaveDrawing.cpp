@@ -4,6 +4,7 @@
 #include "model/PileWave.h"
 
 #include "model/AxisRulers.h"
+#include "model/TimeZoom.h"
 #include "platform/Colors.h"
 #include "platform/NumericCast.h"
 
@@ -19,10 +20,7 @@ constexpr COLORREF kSelectedBox = 0x6464F4;
 constexpr COLORREF kPivotColour = 0x0000FF;
 constexpr COLORREF kScreenFill = 0xB46E42;
 
-int VisibleSamples(const CPileWave& r) {
-    if (!(r.m_TimeZoom > 0.0f)) return 0;
-    return std::min(SaturatingTrunc(float(r.m_nSamples) / r.m_TimeZoom), r.m_nSamples);
-}
+int VisibleSamples(const CPileWave& r) { return VisibleSampleCount(r.m_nSamples, r.m_TimeZoom); }
 
 // Odd records of the overview lists get a grey background; the average record never.
 bool IsGreyRecord(const CPileWave& r) { return !r.m_bAverage && (r.m_RecordNo % 2) != 0; }

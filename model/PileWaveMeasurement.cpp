@@ -6,6 +6,7 @@
 // or plot width of zero from the data or the layout leaves the value it would have
 // replaced as it was.
 #include "model/PileWave.h"
+#include "model/TimeZoom.h"
 
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
@@ -162,7 +163,7 @@ bool CPileWave::MeasureDualVelocity() {
     if (m_bOverview || m_bNoAnalysis || m_nSamples <= 0) return false;
     const CRect& box = m_PlotBox;
     // Visible samples; a time zoom below 1 (never set by the zoom operations) shows them all.
-    const int m = std::clamp(SaturatingTrunc(float(m_nSamples) / m_TimeZoom), 1, m_nSamples);
+    const int m = std::max(1, VisibleSampleCount(m_nSamples, m_TimeZoom));
     const bool cursorInBox = IsPointInRect(box.left, box.top, box.right, box.bottom, m_CursorX, m_CursorY);
     const auto cursorSample = [&] { return SaturatingTrunc(float(SampleIndexFromX(m_CursorX, true)) / m_TimeZoom); };
 

@@ -6,6 +6,7 @@
 // rounded to float where it is stored, so that results match sample for sample.
 #include "model/PileWave.h"
 
+#include "model/TimeZoom.h"
 #include "platform/NumericCast.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 namespace {
 
-CPileWave::Host* g_host = nullptr;
+PileWaveHost* g_host = nullptr;
 
 // The edited curve c (0 V1, 1 V2), or null when c is no curve or the array is not present.
 float* EditedCurve(CPileWave& w, int c) {
@@ -31,9 +32,6 @@ int Rerender(CPileWave& w, CDC* dc) { return dc ? w.RenderWave(*dc, 0) : 1; }
 
 // The new layout after a time zoom.
 void Relayout(CPileWave& w, int left, int top, int right, int bottom) { w.LayoutWave(left, top, right, bottom); }
-
-// n / 256 in float32, the largest time zoom.
-float ZoomLimit(int n) { return float(n) * 0.00390625f; }
 
 // The pre-warped K = tan(pi fc dt / 1e6) of the high-pass, argument and result float32.
 float HighPassK(int fc, float dt) {
@@ -52,8 +50,8 @@ bool HighPassIsStable(int fc, float dt) {
 
 }  // namespace
 
-CPileWave::Host* CPileWave::GetHost() { return g_host; }
-void CPileWave::SetHost(Host* host) { g_host = host; }
+PileWaveHost* GetPileWaveHost() { return g_host; }
+void SetPileWaveHost(PileWaveHost* host) { g_host = host; }
 
 int CPileWave::ShiftSamples(int curve, int mode, int count, CDC* dc) {
     const int n = m_nSamples;
@@ -113,7 +111,7 @@ int CPileWave::InvertCurve(int curve, CDC* dc) {
 int CPileWave::SetTimeZoom(float zoom) {
     if (m_nSamples <= 256) return 1;
     if (!(zoom >= 1.0f)) return -1;  // also refuses NaN
-    m_TimeZoom = std::min(zoom, ZoomLimit(m_nSamples));
+    m_TimeZoom = std::min(zoom, TimeZoomLimit(m_nSamples));
     return SaturatingTrunc(m_TimeZoom);
 }
 
@@ -121,7 +119,7 @@ int CPileWave::ZoomTime(bool zoomIn, float factor, CDC* dc) {
     if (m_nSamples <= 256) return 1;
     float f = factor;
     if (!(f >= 1.0f)) return -1;
-    const float limit = ZoomLimit(m_nSamples);
+    const float limit = TimeZoomLimit(m_nSamples);
     const CRect& v = m_ViewRect;
     const float width = float(v.Width());
     if (zoomIn) {

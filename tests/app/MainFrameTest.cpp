@@ -160,12 +160,12 @@ TEST_F(FrameTest, NextAndPreviousPaneMoveWithinTheSetShown) {
 }
 
 TEST_F(FrameTest, RecordsAskTheFrameAsTheirHost) {
-    ASSERT_EQ(CPileWave::GetHost(), static_cast<CPileWave::Host*>(frame()));
-    EXPECT_FALSE(CPileWave::GetHost()->AnalysisViewActive());
+    ASSERT_EQ(GetPileWaveHost(), static_cast<PileWaveHost*>(frame()));
+    EXPECT_FALSE(GetPileWaveHost()->AnalysisViewActive());
     frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
     frame()->SetActiveView(frame()->GetAnalysisView());
-    EXPECT_TRUE(CPileWave::GetHost()->AnalysisViewActive());
-    EXPECT_TRUE(CPileWave::GetHost()->LengthDrives());  // no model document: the default
+    EXPECT_TRUE(GetPileWaveHost()->AnalysisViewActive());
+    EXPECT_TRUE(GetPileWaveHost()->LengthDrives());  // no model document: the default
 }
 
 TEST_F(FrameTest, MainViewFromTheAverageRecordActivatesTheAverageView) {
