@@ -1,0 +1,403 @@
+#include "print/RepSingle.h"
+
+#include "model/PileData.h"
+#include "model/PrintInfos.h"
+#include "model/ReportPaint.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/NumericCast.h"
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
+#include "print/MetafileCanvas.h"
+#include "print/ReportDrawing.h"
+#include "print/ReportFileList.h"
+#include "print/ReportHost.h"
+#include "print/ReportPageFrame.h"
+#include "print/SingleReportTexts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// A report text in the report language.
+CString Tr(bool english, const char* cn, const char* en) { return english ? QString::fromUtf8(en) : QString::fromUtf8(cn); }
+
+struct Cell {
+    CRect label;
+    CRect value;
+};
+
+}  // namespace
+
+CRepSingle::CRepSingle(ReportHost& host, CPileData& pile, const ReportFileList* files)
+    : CReportBuilder(host), m_pPile(&pile), m_pFiles(files) {}
+
+CRepSingle::~CRepSingle() = default;
+
+bool CRepSingle::English() const { return Settings().Language == 1; }
+
+bool CRepSingle::SetPageRange(ReportPrintInfo& info) {
+    info.minPage = 1;
+    info.maxPage = int(m_Items.size());
+    return true;
+}
+
+void CRepSingle::SetPrintArea(const CRect& area, CDC&) {
+    m_PageRects.clear();
+    m_PageRects.push_back(area);
+}
+
+void CRepSingle::CollectItems() {
+    m_Items.clear();
+    if (!m_pFiles) return;
+    for (int row = 0; row < m_pFiles->GetItemCount(); ++row) {
+        if (m_pFiles->GetStateImage(row) == ReportFileList::kUntickedImage) continue;
+        CString name = m_pFiles->GetItemText(row, 1);
+        name.chop(1);  // the list shows each name followed by one marker character
+        m_Items.push_back(Document().m_Project.GetPathByName(name));
+    }
+}
+
+void CRepSingle::SetPreviewMode(bool on) {
+    m_bPreview = on;
+    if (on) {
+        m_TopBand = kPreviewTopBand;
+        m_Gap = kPreviewGap;
+        m_BottomBand = kPreviewBottomBand;
+    } else {
+        m_TopBand = kTopBand;
+        m_Gap = kGap;
+        m_BottomBand = kBottomBand;
+        m_TableFontHeight = 0;
+    }
+    m_RecordBottomMargin = on ? 5 : 23;
+}
+
+const GdiFont* CRepSingle::CreateReportFont(int kind, CDC&, int height) {
+    const CString face = UiLanguage::IsEnglish() ? QStringLiteral("Arial") : QStringLiteral("新宋体");
+    const int info = m_InfoRect.Height();
+    GdiFont f{face, 0, 400};
+    switch (kind) {
+    case 1:
+        f.weight = 700;
+        f.height = info / 8 + 1;
+        break;
+    case 2:
+        f.height = m_bPreview ? info / 18 : (height != 0 ? height : info / 8);
+        break;
+    case 3:
+        f.height = info / 17;
+        break;
+    default:
+        break;
+    }
+    return KeepFont(f);
+}
+
+GdiFont CRepSingle::DefaultKindFont(CDC& dc, int kind) {
+    const GdiFont* f = CreateReportFont(kind, dc, 0);
+    return f ? *f : dc.CurrentFont();
+}
+
+GdiFont CRepSingle::TableFont(CDC& dc) {
+    if (m_TableFontHeight == 0) {
+        const CSize target(m_DesignRect.Width() / 6, m_DesignRect.Height() / 5);
+        m_TableFontHeight = FitTextFont(target, dc, *this, 2, QString::fromUtf8("设计桩顶标高(m)"), m_DesignRect.Height() / 10);
+    }
+    const GdiFont* f = CreateReportFont(2, dc, m_TableFontHeight);
+    return f ? *f : dc.CurrentFont();
+}
+
+void CRepSingle::LayoutPage(CRect page, CDC& dc) {
+    if (!Document().m_bLoaded) return;
+    const float x = LayoutScale(dc);
+    const int e = SaturatingTrunc(float(m_TopBand) * x);
+    const int f = SaturatingTrunc(float(m_Gap) * x);
+    const int h = SaturatingTrunc(float(m_BottomBand) * x);
+    const int L = page.left, T = page.top, R = page.right, B = page.bottom;
+    const int l = B - T - h - f - e;
+    m_InfoRect = CRect(L, T + e, R, T + e + l / 6);
+    const int designTop = m_InfoRect.bottom + f;
+    m_DesignRect = CRect(L, designTop, R, SaturatingTrunc(double(l) * 1.5 / 6.0 + designTop));
+    m_CurveRect = CRect(L, m_DesignRect.bottom, R, m_DesignRect.bottom + (2 * l) / 6);
+    m_ResultRect = CRect(L, m_CurveRect.bottom, R, B - h);
+}
+
+void CRepSingle::PrintPage(CDC& dc, ReportPrintInfo* info) {
+    if (dc.IsPrinting() && info) {
+        const int p = info->currentPage;
+        if (p > int(m_Items.size()) || p < 1) return;
+        Host().LoadPileFile(*m_pPile, m_Items[p - 1]);
+    }
+    m_TableFontHeight = 0;
+    if (m_PageRects.empty() || m_pPile->m_Records.empty()) return;
+    LayoutPage(m_PageRects.front(), dc);
+
+    SingleReportTexts texts;
+    FillSingleReportTexts(*this, *m_pPile, texts);
+    const CPrintInfos& s = Settings();
+    const COLORREF oldText = dc.SetTextColor(0);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const GdiPen oldPen = dc.SelectPen(GdiPen{PS_SOLID, 1, 0});
+    const GdiFont oldFont = dc.CurrentFont();
+    if (s.Head1) DrawInfoTable(dc, texts);
+    if (s.Head2) DrawDesignTable(dc, texts);
+    if (s.WaveGraph) DrawCurves(dc);
+    if (s.DetectResult) DrawResult(dc, texts);
+    dc.SelectFont(oldFont);
+    dc.SelectPen(oldPen);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+}
+
+void CRepSingle::DrawInfoTable(CDC& dc, const SingleReportTexts& t) {
+    const bool en = English();
+    const CRect& info = m_InfoRect;
+    DrawEdges(dc, info, EdgeLeft | EdgeTop);
+    const int d = LayoutScaleInt(dc);
+
+    dc.SelectFont(DefaultKindFont(dc, 1));
+    DrawTextIn(dc, Tr(en, "低应变反射波法单桩检测报告单", "Low Strain Pile Integrity Testing Report"),
+               CRect(info.left, info.top - m_TopBand * d, info.right, info.top), DT_CENTER | DT_SINGLELINE);
+
+    dc.SelectFont(TableFont(dc));
+    DrawTextIn(dc, Tr(en, "编号:", "Num:") + QString(9, ' '),
+               CRect(info.left, info.top - m_TopBand * d, info.right, info.top - 5 * d), DT_RIGHT | DT_SINGLELINE | DT_BOTTOM);
+
+    const int r = SaturatingTrunc(double(info.Height()) * 0.25 + 0.5);
+    const int W = info.Width();
+    const int e2 = info.left + (W * 2) / 3;
+    const int labelW = ((W * 2) / 3) / 3;
+    std::vector<Cell> cells;
+    for (int i = 0; i < 4; ++i) {
+        const int top = info.top + i * r;
+        const int bottom = i == 3 ? info.bottom : top + r;
+        cells.push_back({CRect(info.left, top, info.left + labelW, bottom), CRect(info.left + labelW, top, e2, bottom)});
+    }
+    const int m = e2 + (info.right - e2) / 2;
+    const int rows[4] = {info.top, info.top + r, info.top + 3 * r, info.bottom};
+    for (int i = 0; i < 3; ++i)
+        cells.push_back({CRect(e2, rows[i], m, rows[i + 1]), CRect(m, rows[i], info.right, rows[i + 1])});
+
+    CString company = t.text[SingleReportTexts::Company];
+    if (company.size() >= 17) company = company.left(16);
+    CString tester = t.text[SingleReportTexts::Tester];
+    if (tester.size() >= 7) tester = tester.left(6);
+    const CString labels[7] = {Tr(en, "工程名称", "Project Name"), Tr(en, "检测单位", "Test Department"),
+                               Tr(en, "测试日期", "Test Date"),    Tr(en, "检测依据", "Analysis Software"),
+                               Tr(en, "桩号", "Pile ID"),          Tr(en, "测试人", "Tested By"),
+                               Tr(en, "审核人", "Verified By")};
+    const CString values[7] = {t.text[SingleReportTexts::ProjectName], company, t.text[SingleReportTexts::TestDate],
+                               t.text[SingleReportTexts::TestStandard], t.text[SingleReportTexts::PileNumber], tester,
+                               t.text[SingleReportTexts::Verifier]};
+    const unsigned centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    for (int i = 0; i < 7; ++i) {
+        const Cell& c = cells[size_t(i)];
+        DrawEdges(dc, c.label, EdgeRight | EdgeBottom);
+        DrawEdges(dc, c.value, EdgeRight | EdgeBottom);
+        DrawTextIn(dc, labels[i], c.label, centred);
+        if (i == 0 && values[0].size() >= 17) {
+            // A long project name takes two lines: its first 16 characters, then the rest.
+            const CRect& v = c.value;
+            const int half = v.top + v.Height() / 2;
+            DrawTextIn(dc, values[0].left(16), CRect(v.left, v.top, v.right, half), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DrawTextIn(dc, values[0].mid(16), CRect(v.left, half, v.right, v.bottom), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        } else {
+            DrawTextIn(dc, values[i], c.value, centred);
+        }
+    }
+}
+
+void CRepSingle::DrawDesignTable(CDC& dc, const SingleReportTexts& t) {
+    const bool en = English();
+    const CRect& g = m_DesignRect;
+    dc.SelectFont(TableFont(dc));
+    DrawEdges(dc, g, EdgeLeft | EdgeTop);
+    const int rh = g.Height() / 5, cw = g.Width() / 6;
+    std::vector<CRect> cells;
+    // Row 1: label, value over two columns, label, value to the right edge.
+    cells.emplace_back(g.left, g.top, g.left + cw, g.top + rh);
+    cells.emplace_back(g.left + cw, g.top, g.left + 3 * cw, g.top + rh);
+    cells.emplace_back(g.left + 3 * cw, g.top, g.left + 4 * cw, g.top + rh);
+    cells.emplace_back(g.left + 4 * cw, g.top, g.right, g.top + rh);
+    for (int row = 1; row < 5; ++row) {
+        const int top = g.top + row * rh;
+        const int bottom = row == 4 ? g.bottom : top + rh;
+        for (int col = 0; col < 6; ++col)
+            cells.emplace_back(g.left + col * cw, top, col == 5 ? g.right : g.left + (col + 1) * cw, bottom);
+    }
+    const CPileData& pile = *m_pPile;
+    CString height1 = t.text[SingleReportTexts::Height1];
+    CString height2 = t.text[SingleReportTexts::Height2];
+    CString difference = t.text[SingleReportTexts::HeightDifference];
+    const CString texts[28] = {
+        Tr(en, "施工日期", "Construction Date"), t.text[SingleReportTexts::BuildDate],
+        Tr(en, "测试仪器", "Technical Code"), t.text[SingleReportTexts::Instrument],
+        Tr(en, "桩型", "Pile type"), t.text[SingleReportTexts::PileShape],
+        Tr(en, "设计强度等级", "Material"), t.text[SingleReportTexts::Grade],
+        Tr(en, "设计桩径\n(mm)", "Size/n(mm)"), DiameterText(pile, true),
+        Tr(en, "高度1(m)", "Height1(m)"), height1,
+        Tr(en, "高度2(m)", "Height2(m)"), height2,
+        Tr(en, "距离差(m)", "Distance(m)"), difference,
+        Tr(en, "设计桩顶标高(m)", "DsPileTop  (m)"), t.text[SingleReportTexts::DesignTop],
+        Tr(en, "设计桩端标高(m)", "DsPileTip  (m)"), t.text[SingleReportTexts::DesignToe],
+        Tr(en, "实测桩顶标高(m)", "DtPileTip  (m)"), t.text[SingleReportTexts::MeasuredTop],
+        Tr(en, "桩长", "Length(m)"), t.text[SingleReportTexts::Length],
+        Tr(en, "波速(m/s)", "Speed(m/s)"), t.text[SingleReportTexts::WaveSpeed],
+        Tr(en, "桩类别", "Pile Type"), t.text[SingleReportTexts::PileClass],
+    };
+    for (size_t i = 0; i < cells.size() && i < 28; ++i) {
+        DrawEdges(dc, cells[i], EdgeRight | EdgeBottom);
+        DrawWrappedCentred(dc, texts[i], cells[i]);
+    }
+}
+
+void CRepSingle::DrawCurves(CDC& dc) {
+    const bool en = English();
+    const CRect& c = m_CurveRect;
+    const float x = LayoutScale(dc);
+    const int s = SaturatingTrunc(float(m_Gap) * x);
+    DrawEdges(dc, c, EdgeLeft | EdgeRight | EdgeBottom);
+    const GdiFont label = DefaultKindFont(dc, 2);
+    dc.SelectFont(label);
+    DrawTextIn(dc, Tr(en, "原始测试曲线：", "Original Test Curve:"), CRect(c.left + s, c.top, c.right, c.top + 2 * s),
+               DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    CRect plot(c.left, c.top + 2 * s, c.right, c.bottom);
+    const int inset = SaturatingTrunc(x * 2.0f);
+    plot.DeflateRect(inset, inset);
+    const CPileWave* record = SingleReportRecord(*m_pPile);
+    if (!record) return;
+    ReportPaintParams p = SingleReportPaint(*this, *m_pPile);
+    p.cell = plot;
+    p.firstSample = 0;
+    p.sampleCount = 1024;
+    p.sketchOption = m_bRender;
+    p.labelFont = label;
+    p.forceLayout = false;
+    p.marginBottom = m_RecordBottomMargin;
+    if (!dc.IsPrinting()) GetDesktopScale(&dc, p.factorX, p.factorY);
+    record->DrawForSingleReport(dc, p);
+}
+
+void CRepSingle::DrawResult(CDC& dc, const SingleReportTexts& t) {
+    const bool en = English();
+    const CRect& r = m_ResultRect;
+    const float x = LayoutScale(dc);
+    const int s = SaturatingTrunc(float(m_Gap) * x);
+    const GdiFont before = dc.CurrentFont();
+    DrawEdges(dc, r, EdgeLeft | EdgeRight | EdgeBottom);
+    dc.SelectFont(DefaultKindFont(dc, 2));
+    const int ten = SaturatingTrunc(x * 10.0f);
+    DrawTextIn(dc, Tr(en, "测试结果：", "Detect Result:") + t.text[SingleReportTexts::Conclusion],
+               CRect(r.left + s, r.top + ten, r.right, r.top + 2 * s + ten), DT_WORDBREAK | DT_VCENTER | DT_LEFT);
+    dc.SelectFont(DefaultKindFont(dc, 3));
+    const CString date = Tr(en, "提交报告时间:    年  月  日", "Submit Date:    Year  Month  Day");
+    const CSize size = MeasureSingleLine(dc, date);
+    DrawTextIn(dc, date, CRect(r.right - size.cx, r.bottom, r.right, r.bottom + size.cy + SaturatingTrunc(x * 5.0f)),
+               DT_SINGLELINE | DT_BOTTOM);
+    dc.SelectFont(before);
+}
+
+const QImage* CRepSingle::RenderBitmap(const CRect& target) {
+    m_bRender = true;
+    m_PageBitmap = CDC::CreateCompatibleBitmap(target.Width(), target.Height());
+    if (m_PageBitmap.isNull()) {
+        m_bRender = false;
+        return nullptr;
+    }
+    {
+        CDC dc(&m_PageBitmap, 96, 96, false);
+        SetPrintArea(target, dc);
+        dc.FillSolidRect(CRect(0, 0, target.Width(), target.Height()), kWhite);
+        if (m_bPreview) {
+            CRect inner = target;
+            inner.left += 5;
+            inner.top += 5;
+            inner.right -= 5;
+            inner.bottom -= 10;
+            m_PageRects.front() = inner;
+            PaintPage(dc, nullptr, nullptr);
+        } else {
+            DeviceGeometry g;
+            g.horzRes = target.Width();
+            g.vertRes = target.Height();
+            const PageBands bands = ComputePageBands(Settings(), g);
+            PaintPage(dc, &bands, nullptr);
+        }
+    }
+    m_bRender = false;
+    return &m_PageBitmap;
+}
+
+bool CRepSingle::ExportEmf() {
+    // Without a record there is no page to picture: no dialog, no file.
+    if (m_pPile->m_Records.empty()) return false;
+    const CString path = Host().AskSavePath("Single_" + m_pPile->m_PileNumber, "emf", "emf");
+    if (path.isEmpty()) return false;
+    std::unique_ptr<MetafileCanvas> canvas = Host().NewMetafileCanvas();
+    if (!canvas) return false;
+
+    m_bRender = true;
+    float w = 0, h = 0;
+    GetPrintableSize(w, h);
+    float sx = 1.0f, sy = 1.0f;
+    GetDesktopScale(nullptr, sx, sy);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const float dpiX = screen ? float(screen->logicalDotsPerInchX()) : 96.0f;
+    const float dpiY = screen ? float(screen->logicalDotsPerInchY()) : 96.0f;
+    const int H = SaturatingTrunc(dpiY * h / 25.4f * sy);
+    const int W = SaturatingTrunc(dpiX * w / 25.4f * sx);
+    const float x = dpiY / 96.0f * sy;
+    const int g = SaturatingTrunc(2.0f * x), d5 = SaturatingTrunc(5.0f * x);
+    const CRect page(g, g, W - d5, H - g);
+    if (m_PageRects.empty()) m_PageRects.push_back(page);
+    else m_PageRects.front() = page;
+
+    CDC* dc = canvas->Create(path, W, H);
+    if (!dc) {
+        m_bRender = false;
+        return false;
+    }
+    PrintPage(*dc, nullptr);
+    canvas->Close();
+    m_bRender = false;
+    Host().OpenWithShell(path);
+    return true;
+}
+
+void CRepSingle::ExportWord() {
+    const CString name = Settings().Language == 1 ? QStringLiteral("SingleBoltReportE.dot") : QStringLiteral("SingleBoltReport.dot");
+    const CString path = QGuiApplication::applicationDirPath() + "/" + name;
+    if (!QFileInfo::exists(path)) {
+        ShowOwnBox(name + QString::fromUtf8("模板文件不存在!"), QString::fromUtf8("提示"),
+                   name + " template file does't exist!", QString::fromUtf8("提示"));
+        return;
+    }
+    CollectItems();
+}
+
+bool CRepSingle::ExportWaveBitmap(const CString& path) {
+    CollectItems();
+    QImage image = CDC::CreateCompatibleBitmap(768, 400);
+    if (image.isNull() || m_pPile->m_Records.empty()) return false;
+    SingleReportTexts texts;
+    FillSingleReportTexts(*this, *m_pPile, texts);
+    {
+        CDC dc(&image, 96, 96, false);
+        ReportPaintParams p = SingleReportPaint(*this, *m_pPile);
+        p.cell = CRect(0, 0, 768, 400);
+        p.firstSample = texts.firstSample;
+        p.sampleCount = texts.sampleCount;
+        p.sketchOption = true;
+        p.forceLayout = true;
+        p.marginBottom = m_RecordBottomMargin;
+        texts.record->DrawForSingleReport(dc, p);
+    }
+    if (!image.save(path, "BMP")) return false;
+    Host().OpenWithShell(path);
+    return true;
+}

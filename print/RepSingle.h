@@ -1,0 +1,66 @@
+#pragma once
+// The single-pile report: one A4 page per pile with a title and information table, the
+// pile design table, the test curves and the test result. It prints and previews a page
+// for every ticked file of the report page's list, renders the page thumbnail, exports
+// the page as a metafile and the pile's curves as a bitmap. Texts follow the report
+// language of the settings; only the font face follows the interface language.
+#include "print/ReportBuilder.h"
+
+#include <QImage>
+#include <QStringList>
+
+class CPileData;
+class ReportFileList;
+struct SingleReportTexts;
+
+class CRepSingle : public CReportBuilder {
+public:
+    // Bands of the page in 1/96 inch: the title band, the gap under the information table
+    // and the band under the result, for printing and for the preview form.
+    static constexpr int kTopBand = 50, kGap = 20, kBottomBand = 20;
+    static constexpr int kPreviewTopBand = 12, kPreviewGap = 5, kPreviewBottomBand = 5;
+
+    CRepSingle(ReportHost& host, CPileData& pile, const ReportFileList* files);
+    ~CRepSingle() override;
+
+    bool SetPageRange(ReportPrintInfo& info) override;
+    void PrintPage(CDC& dc, ReportPrintInfo* info) override;
+    void SetPrintArea(const CRect& area, CDC& dc) override;
+    void LayoutPage(CRect page, CDC& dc) override;
+    void CollectItems() override;
+    void ExportWord() override;
+    bool ExportEmf() override;
+    const QImage* RenderBitmap(const CRect& target) override;
+    void SetPreviewMode(bool on) override;
+    const GdiFont* CreateReportFont(int kind, CDC& dc, int height) override;
+
+    // A bitmap of the pile's curves (768 x 400) at path; true when written.
+    bool ExportWaveBitmap(const CString& path);
+
+    // The full paths of the ticked files, one page each.
+    const QStringList& Items() const { return m_Items; }
+    void SetItems(const QStringList& paths) { m_Items = paths; }
+    CPileData& Pile() const { return *m_pPile; }
+
+    CRect m_InfoRect, m_DesignRect, m_CurveRect, m_ResultRect;
+
+private:
+    bool English() const;
+    void DrawInfoTable(CDC& dc, const SingleReportTexts& t);
+    void DrawDesignTable(CDC& dc, const SingleReportTexts& t);
+    void DrawCurves(CDC& dc);
+    void DrawResult(CDC& dc, const SingleReportTexts& t);
+    // The fitted table font, fitting it first when the page has none yet.
+    GdiFont TableFont(CDC& dc);
+    GdiFont DefaultKindFont(CDC& dc, int kind);
+
+    QImage m_PageBitmap;
+    int m_TopBand = kTopBand;
+    int m_Gap = kGap;
+    int m_BottomBand = kBottomBand;
+    CPileData* m_pPile;
+    const ReportFileList* m_pFiles;
+    QStringList m_Items;
+    int m_TableFontHeight = 0;
+    int m_RecordBottomMargin = 23;  // the record's bottom margin in the drawing (5 in the preview form)
+};

@@ -1,0 +1,122 @@
+#include "print/ReportBuilder.h"
+
+#include "model/PrintInfos.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/NumericCast.h"
+#include "print/ReportHost.h"
+#include "print/ReportPageFrame.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+// The header and footer bands of a printed page are 10 mm each (the print host's bands).
+constexpr float kBandMm = 10.0f;
+}  // namespace
+
+CReportBuilder::CReportBuilder(ReportHost& host)
+    : m_Host(host), m_pDoc(&host.Document()), m_pSettings(&host.Settings()) {
+    ReadPrinterResolution();
+}
+
+CReportBuilder::~CReportBuilder() = default;
+
+bool CReportBuilder::SetPageRange(ReportPrintInfo&) { return true; }
+void CReportBuilder::PrintPage(CDC&, ReportPrintInfo*) {}
+void CReportBuilder::SetPrintArea(const CRect&, CDC&) {}
+void CReportBuilder::LayoutPage(CRect, CDC&) {}
+void CReportBuilder::CollectItems() {}
+void CReportBuilder::ExportWord() {}
+bool CReportBuilder::ExportEmf() { return true; }
+const QImage* CReportBuilder::RenderBitmap(const CRect&) { return nullptr; }
+void CReportBuilder::SetPreviewMode(bool) {}
+const GdiFont* CReportBuilder::CreateReportFont(int, CDC&, int) { return nullptr; }
+
+const GdiFont* CReportBuilder::KeepFont(const GdiFont& font) {
+    m_Font = font;
+    return &*m_Font;
+}
+
+void CReportBuilder::PaintPage(CDC& dc, const PageBands* bands, ReportPrintInfo* info) {
+    if (bands) {
+        const int current = info ? info->currentPage : 1;
+        const int highest = info ? info->LastPage() : 1;
+        DrawPageHeaderFooter(dc, Settings(), *bands, current, highest);
+    }
+    PrintPage(dc, info);
+}
+
+int ResolutionFromPrintQuality(std::int16_t quality, int deviceDpi) {
+    if (quality > 0) return quality;
+    if (quality < 0 && deviceDpi > 0) return deviceDpi;
+    return 300;
+}
+
+void CReportBuilder::ReadPrinterResolution() {
+    m_PrinterResolution = 300;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    const int dpi = printer.resolution();
+    m_PrinterResolution = ResolutionFromPrintQuality(std::int16_t(std::clamp(dpi, -32768, 32767)), dpi);
+}
+
+void CReportBuilder::GetPrintableSize(float& width, float& height) const {
+    width = kA4WidthMm;
+    height = kA4HeightMm;
+    if (!m_pSettings) return;
+    const CPrintInfos& s = *m_pSettings;
+    width = kA4WidthMm - float(s.MarginLeft) - float(s.MarginRight);
+    height = kA4HeightMm - float(s.MarginUp) - float(s.MarginDown);
+    if (s.PrintHeader) height -= kBandMm;
+    if (s.PrintFooter || s.PrintPage) height -= kBandMm;
+}
+
+int CReportBuilder::FitTextFont(CSize target, CDC& dc, CReportBuilder& builder, int kind, const CString& text, int h0) {
+    const float s = float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f;
+    const int minimum = SaturatingTrunc(s * 5.3333335f);
+    const float step = s * 0.6666667f;
+    const GdiFont* font = builder.CreateReportFont(kind, dc, h0);
+    const GdiFont old = font ? dc.SelectFont(*font) : dc.CurrentFont();
+    int h = h0;
+    for (int i = 1;; ++i) {
+        if (h <= minimum) break;
+        CRect r(0, 0, 0, 0);
+        dc.DrawText(text, r, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (target.cx >= r.Width()) break;
+        h = SaturatingTrunc(float(h0) - step * float(i));
+        font = builder.CreateReportFont(kind, dc, h);
+        if (font) dc.SelectFont(*font);
+        if (i > 30) break;
+    }
+    dc.SelectFont(old);
+    return h;
+}
+
+float DesktopScaleFactor(float physical, float reported) {
+    float f = SaturatingTrunc(reported) == 0 ? 1.0f : physical / reported;
+    if (!(std::fabs(f) >= 0.000001f)) f = 1.0f;
+    return f;
+}
+
+void GetDesktopScale(const CDC* dc, float& sx, float& sy) {
+    // The context's own resolution is what it reports; the screen's physical pixels are
+    // its logical size times the device pixel ratio.
+    float w = 0.0f, h = 0.0f;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    if (dc) {
+        w = float(dc->GetDeviceCaps(HORZRES));
+        h = float(dc->GetDeviceCaps(VERTRES));
+        ratio = dc->Device() ? dc->Device()->devicePixelRatioF() : 1.0;
+    } else if (screen) {
+        w = float(screen->geometry().width());
+        h = float(screen->geometry().height());
+    }
+    const float physW = float(w * ratio), physH = float(h * ratio);
+    sx = DesktopScaleFactor(physW, w);
+    sy = DesktopScaleFactor(physH, h);
+}
