@@ -54,7 +54,7 @@ public:
 
     RulerLabel Measure(const CString& text, int x) const {
         const int half = m_dc.GetTextExtent(text).cx / 2;
-        return RulerLabel{text, x - half, x + half};
+        return RulerLabel{text, SaturatingInt(std::int64_t(x) - half), SaturatingInt(std::int64_t(x) + half)};
     }
     void Add(const RulerLabel& label) { m_out.labels.push_back(label); }
 

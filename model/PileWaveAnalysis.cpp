@@ -14,7 +14,11 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-
+// A diagram coordinate from the record's values (sensor depths, marker offsets), kept
+// within a million pixels of the origin so that no coordinate arithmetic can overflow;
+// the drawing context cuts what lies off the bitmap.
+float NearOrigin(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1e6f, 1e6f); }
+int DiagramPixel(float v) { return SaturatingTrunc(NearOrigin(v)); }
 
 // A ray with a filled arrowhead at its second point.
 void Ray(CDC& dc, int x1, int y1, int x2, int y2) {
@@ -113,8 +117,8 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
 
     const int y0 = h / 10;
     const float g = float(h) * 0.9f / length;
-    const int y1 = SaturatingTrunc(float(y0) + r.m_H1 * g);
-    const int y2 = SaturatingTrunc(float(y0) + r.m_H2 * g);
+    const int y1 = DiagramPixel(float(y0) + r.m_H1 * g);
+    const int y2 = DiagramPixel(float(y0) + r.m_H2 * g);
     const int lx = area.left + ScaledPixels(20, k);
     const int right = upper.right;
 
@@ -131,12 +135,8 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
 
     // The marker x offsets are measured in the wave pane's plot box, whose left edge is
     // the upper rectangle's: here they are offsets from the origin.
-    // (Kept within a million pixels, so that no coordinate arithmetic below can overflow.)
     float mx[4];
-    for (int i = 0; i < 4; ++i) {
-        const float x = r.m_MarkX[size_t(i)] - float(upper.left);
-        mx[i] = std::isnan(x) ? 0.0f : std::clamp(x, -1e6f, 1e6f);
-    }
+    for (int i = 0; i < 4; ++i) mx[i] = NearOrigin(r.m_MarkX[size_t(i)] - float(upper.left));
     const int t1x = SaturatingTrunc(mx[0]), t2x = SaturatingTrunc(mx[1]);
     const int t3x = SaturatingTrunc(mx[2]), t4x = SaturatingTrunc(mx[3]);
 
@@ -188,7 +188,7 @@ int CPileWave::DrawAnalysisDiagram(CDC& mem, CPileWave& r, CDC& target) {
             const int x = std::clamp(r.m_DefectX[i], -1000000, 1000000);
             if (x > t3x) continue;
             const float d = r.m_H2 + (length - r.m_H2) * float(x - t2x) / float(t3x - t2x);
-            const int yd = SaturatingTrunc(float(y0) + d * g);
+            const int yd = DiagramPixel(float(y0) + d * g);
             Ray(mem, (x + t1x) / 2, yd, x, y1);
         }
     }

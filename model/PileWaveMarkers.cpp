@@ -93,7 +93,8 @@ void CPileWave::AutoPlaceHeadAndEnd() {
         m_End = toeFrom(m_H2, s);
         m_T1 = FindPeakIndex(m_pV1, true);
         m_T2 = s;
-        m_SecondEnd = m_End + s - m_T1;
+        // The toe comes from the file's length and speed: it may be anywhere until clamped.
+        m_SecondEnd = SaturatingInt(std::int64_t(m_End) + s - m_T1);
     } else {
         const int s = m_CurveMode == 0 ? FindPeakIndex(m_pV1, true) : FindPeakIndex(m_pV2, false);
         m_Head = m_HeadCopy = s;

@@ -59,7 +59,7 @@ void CPileWave::SetPileHead(int sample, int keep) {
         m_HeadCopy = s;
         // Without a toe there is no travel to measure: only the head moves.
         if (endPlaced) {
-            m_GainStart = std::min(m_GainStart + d, m_End);
+            m_GainStart = std::min(SaturatingInt(std::int64_t(m_GainStart) + d), m_End);
             const float h = SensorDepth(*this);
             if (keep == 0) {
                 m_Length = LengthFromTravel(m_End - s, m_Dt, m_C, h);
@@ -71,17 +71,18 @@ void CPileWave::SetPileHead(int sample, int keep) {
     } else if (m_CurveMode == 2) {
         const int t1 = m_T1 + d;
         if (t1 <= 0) return;
-        const float travel = float(std::int64_t(m_T2 - m_T1) * m_C);
+        const float travel = float(double(std::int64_t(m_T2) - m_T1) * double(m_C));
         m_Head = m_HeadCopy = m_T2 = s;
         // Without a toe there is no travel to measure: only the head and t1 move.
-        if (endPlaced) m_GainStart = std::min(m_GainStart + d, m_End);
+        if (endPlaced) m_GainStart = std::min(SaturatingInt(std::int64_t(m_GainStart) + d), m_End);
         if (keep == 0) {
             m_T1 = t1;
             if (endPlaced) m_Length = LengthFromTravel(m_End - s, m_Dt, m_C, m_H2);
         } else if (keep == 1) {
             int c = 0;
             if (endPlaced && SpeedFromTravel(m_Length, m_H2, m_End - s, m_Dt, c) && c != 0) {
-                m_T1 = SaturatingTrunc(float(s) - travel / float(c));
+                // A length or speed from outside can put t1 anywhere: it stays a sample.
+                m_T1 = std::clamp(SaturatingTrunc(float(s) - travel / float(c)), 0, std::max(n - 1, 0));
                 m_C = m_C1 = c;
             } else {
                 // No travel time to the toe: the speed stays, so t1 keeps its distance.
@@ -112,7 +113,7 @@ void CPileWave::SetPileEnd(int sample, int keep) {
     if (std::int64_t(s) + m_SecondEnd - m_End >= n) return;
     s = std::min(s, n - 1);  // the toe is a sample of the record
     m_End = s;
-    m_SecondEnd = m_Head - m_T1 + s;
+    m_SecondEnd = SaturatingInt(std::int64_t(m_Head) - m_T1 + s);
     if (m_CurveMode == 0 || m_CurveMode == 1) {
         const float h = SensorDepth(*this);
         if (keep == 0) {
@@ -147,7 +148,7 @@ int CPileWave::SetLengthAndSpeed(float length, int speed) {
         m_End = std::min(SaturatingTrunc(end), n - 1);
         ClampEndIntoPile();
     }
-    m_SecondEnd = std::min(m_End + m_Head - m_T1, n - 1);
+    m_SecondEnd = SaturatingInt(std::min<std::int64_t>(std::int64_t(m_End) + m_Head - m_T1, n - 1));
     UpdateDisplayCurves();  // the gain ends at the toe
     return m_SecondEnd;
 }

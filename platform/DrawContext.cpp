@@ -1,9 +1,14 @@
 #include "platform/DrawContext.h"
 
+#include "platform/DeviceClip.h"
+
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPaintDevice>
 #include <QTransform>
 #include <QVector>
+#include <algorithm>
+#include <cmath>
 
 CDC::CDC(QPaintDevice* device, int dpiX, int dpiY, bool printing)
     : m_device(device), m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96), m_printing(printing) {
@@ -141,29 +146,63 @@ bool UsesPixelLines(const QPainter& painter, const GdiPen& pen) {
     return painter.transform().type() <= QTransform::TxTranslate;
 }
 
-// Pixels of the line from a to b, b left out; dashPhase counts pixels across segments.
-void AppendLinePixels(QVector<QPoint>& out, int style, CPoint a, CPoint b, int& dashPhase) {
-    int on = 0, period = 0;
-    if (style == PS_DASH) { on = 18; period = 24; }
-    else if (style == PS_DOT) { on = 3; period = 6; }
-    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-    const int sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    int x = a.x, y = a.y;
-    int err = 0;  // Bresenham along the major axis
-    for (int i = 0; i < steps; ++i) {
-        if (period == 0 || (dashPhase % period) < on) out.append(QPoint(x, y));
-        ++dashPhase;
-        if (dx >= dy) {
-            x += sx;
-            err += 2 * dy;
-            if (err > dx) { y += sy; err -= 2 * dx; }
-        } else {
-            y += sy;
-            err += 2 * dx;
-            if (err > dy) { x += sx; err -= 2 * dy; }
-        }
+// A device that does not tell its size (a picture of any extent) is given the
+// coordinates the rasterisers' fixed-point numbers hold.
+constexpr int kFar = 1 << 24;
+
+// The device's pixels in the painter's coordinates, widened by margin on every side.
+// Whatever is drawn is cut to it first, so a coordinate far off the device costs nothing
+// and never reaches the rasteriser.
+QRectF DeviceBox(const QPainter& painter, double margin) {
+    const QPaintDevice* device = painter.device();
+    if (!device) return QRectF();
+    if (device->width() <= 0 || device->height() <= 0) return QRectF(-kFar, -kFar, 2.0 * kFar, 2.0 * kFar);
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (!invertible) return QRectF();
+    const QRectF box = back.mapRect(QRectF(0, 0, device->width(), device->height()));
+    return box.adjusted(-margin, -margin, margin, margin);
+}
+
+// The same, in whole pixels (edges inclusive) for the pixel rasteriser and the fills.
+QRect DevicePixels(const QPainter& painter, int margin) {
+    const QRectF box = DeviceBox(painter, margin);
+    if (box.isEmpty()) return QRect();
+    return QRect(QPoint(int(std::floor(box.left())), int(std::floor(box.top()))),
+                 QPoint(int(std::ceil(box.right())) - 1, int(std::ceil(box.bottom())) - 1));
+}
+
+// Room around the device for pen widths: an outline cut there stays out of sight.
+int ClipMargin(const GdiPen& pen) { return std::clamp(pen.width, 1, 1 << 16) + 16; }
+
+// Draws a line with the painter (printers, PDF, metafiles), cut to the device first; the
+// dashes keep their phase along the part that is left.
+bool NearDevice(const QPointF& p) { return std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar; }
+
+void DrawClippedLine(QPainter& painter, const GdiPen& pen, CPoint a, CPoint b) {
+    const QPointF from(a.x, a.y), to(b.x, b.y);
+    // The painter cuts lines of sizes its numbers hold as it always has.
+    if (NearDevice(from) && NearDevice(to)) {
+        painter.drawLine(a.x, a.y, b.x, b.y);
+        return;
     }
+    const QRectF box = DeviceBox(painter, ClipMargin(pen));
+    QPointF p = from, q = to;
+    double t0 = 0.0;
+    if (!ClipSegment(p, q, box, &t0)) return;
+    if (t0 > 0.0 && painter.pen().style() == Qt::CustomDashLine) {
+        const QPen saved = painter.pen();
+        QPen shifted = saved;
+        const QTransform& m = painter.transform();
+        // Cosmetic dashes are counted in device pixels, the others along the line.
+        const double skipped = saved.isCosmetic() ? QLineF(m.map(from), m.map(p)).length() : QLineF(from, p).length();
+        shifted.setDashOffset(saved.dashOffset() + skipped / std::max(1.0, saved.widthF()));
+        painter.setPen(shifted);
+        painter.drawLine(QLineF(p, q));
+        painter.setPen(saved);
+        return;
+    }
+    painter.drawLine(QLineF(p, q));
 }
 
 void DrawPixels(QPainter& painter, const QVector<QPoint>& pixels, COLORREF color) {
@@ -182,11 +221,11 @@ void CDC::LineTo(int x, int y) {
     if (m_painter.isActive() && m_pen.style != PS_NULL && (x != m_pos.x || y != m_pos.y)) {
         if (UsesPixelLines(m_painter, m_pen)) {
             QVector<QPoint> pixels;
-            int phase = 0;
-            AppendLinePixels(pixels, m_pen.style, m_pos, CPoint(x, y), phase);
+            std::int64_t phase = 0;
+            AppendClippedLinePixels(pixels, m_pen.style, m_pos, CPoint(x, y), phase, DevicePixels(m_painter, 0));
             DrawPixels(m_painter, pixels, m_pen.color);
         } else {
-            m_painter.drawLine(m_pos.x, m_pos.y, x, y);
+            DrawClippedLine(m_painter, m_pen, m_pos, CPoint(x, y));
         }
     }
     m_pos = CPoint(x, y);
@@ -198,31 +237,53 @@ void CDC::Polyline(const CPoint* points, int count) {
         // Each segment as LineTo draws it, so only the last point is left out; the dash
         // pattern runs on across the segments.
         QVector<QPoint> pixels;
-        int phase = 0;
-        for (int i = 1; i < count; ++i) AppendLinePixels(pixels, m_pen.style, points[i - 1], points[i], phase);
+        std::int64_t phase = 0;
+        const QRect clip = DevicePixels(m_painter, 0);
+        for (int i = 1; i < count; ++i)
+            AppendClippedLinePixels(pixels, m_pen.style, points[i - 1], points[i], phase, clip);
         DrawPixels(m_painter, pixels, m_pen.color);
         return;
     }
     QVector<QPoint> pts(count);
-    for (int i = 0; i < count; ++i) pts[i] = QPoint(points[i].x, points[i].y);
-    m_painter.drawPolyline(pts.constData(), count);
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        pts[i] = QPoint(points[i].x, points[i].y);
+        inside = inside && NearDevice(QPointF(pts[i]));
+    }
+    if (inside) {
+        m_painter.drawPolyline(pts.constData(), count);
+        return;
+    }
+    // A point far off the device: segment by segment, each cut to it.
+    for (int i = 1; i < count; ++i) DrawClippedLine(m_painter, m_pen, points[i - 1], points[i]);
 }
 
 void CDC::Polygon(const CPoint* points, int count) {
     if (!points || count < 2 || !m_painter.isActive()) return;
     QVector<QPoint> pts(count);
-    for (int i = 0; i < count; ++i) pts[i] = QPoint(points[i].x, points[i].y);
-    m_painter.drawPolygon(pts.constData(), count);
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        pts[i] = QPoint(points[i].x, points[i].y);
+        inside = inside && NearDevice(QPointF(pts[i]));
+    }
+    if (inside) {
+        m_painter.drawPolygon(pts.constData(), count);
+        return;
+    }
+    const QPolygonF kept = ClipPolygon(QPolygonF(QPolygon(pts)), DeviceBox(m_painter, ClipMargin(m_pen)));
+    if (kept.size() >= 2) m_painter.drawPolygon(kept);
 }
 
 void CDC::Rectangle(int l, int t, int r, int b) {
     if (!m_painter.isActive() || r <= l || b <= t) return;
     // GDI's Rectangle covers [l, r) x [t, b) with the outline inside it.
-    if (!m_nullBrush) m_painter.fillRect(QRect(l, t, r - l, b - t), ToQColor(m_brushColor));
+    const QRect rect = ClampRectTo(l, t, r, b, DevicePixels(m_painter, ClipMargin(m_pen)));
+    if (rect.isEmpty()) return;
+    if (!m_nullBrush) m_painter.fillRect(rect, ToQColor(m_brushColor));
     if (m_pen.style != PS_NULL) {
         QPainter::RenderHints hints = m_painter.renderHints();
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
         ApplyBrush();
         m_painter.setRenderHints(hints);
     }
@@ -230,21 +291,27 @@ void CDC::Rectangle(int l, int t, int r, int b) {
 
 void CDC::Ellipse(int l, int t, int r, int b) {
     if (!m_painter.isActive() || r <= l || b <= t) return;
-    m_painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    // Kept to sizes the rasteriser's fixed-point numbers hold.
+    const QRect rect = ClampRectTo(l, t, r, b, QRect(QPoint(-kFar, -kFar), QPoint(kFar, kFar)));
+    if (!rect.isEmpty()) m_painter.drawEllipse(rect.adjusted(0, 0, -1, -1));
 }
 
 void CDC::FillSolidRect(const CRect& r, COLORREF color) {
     if (!m_painter.isActive() || r.IsRectEmpty()) return;
-    m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
+    const QRect rect = ClampRectTo(r.left, r.top, r.right, r.bottom, DevicePixels(m_painter, 1));
+    if (!rect.isEmpty()) m_painter.fillRect(rect, ToQColor(color));
 }
 
 void CDC::FrameRect(const CRect& r, COLORREF color) {
     if (!m_painter.isActive() || r.IsRectEmpty()) return;
+    // Cut to the device widened by a pixel: a cut edge lands outside it.
+    const QRect f = ClampRectTo(r.left, r.top, r.right, r.bottom, DevicePixels(m_painter, 1));
+    if (f.isEmpty()) return;
     const QColor c = ToQColor(color);
-    m_painter.fillRect(QRect(r.left, r.top, r.Width(), 1), c);
-    m_painter.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
-    m_painter.fillRect(QRect(r.left, r.top, 1, r.Height()), c);
-    m_painter.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+    m_painter.fillRect(QRect(f.left(), f.top(), f.width(), 1), c);
+    m_painter.fillRect(QRect(f.left(), f.bottom(), f.width(), 1), c);
+    m_painter.fillRect(QRect(f.left(), f.top(), 1, f.height()), c);
+    m_painter.fillRect(QRect(f.right(), f.top(), 1, f.height()), c);
 }
 
 void CDC::SetPixel(int x, int y, COLORREF color) {
@@ -264,12 +331,13 @@ void CDC::TextOut(int x, int y, const CString& text) {
     if (!m_painter.isActive() || text.isEmpty()) return;
     QFontMetrics fm(m_painter.font());
     const int w = fm.horizontalAdvance(text);
-    int left = x;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER) left = x - w / 2;
-    else if (m_textAlign & TA_RIGHT) left = x - w;
-    int top = y;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE) top = y - fm.ascent();
-    else if (m_textAlign & TA_BOTTOM) top = y - fm.height();
+    std::int64_t l = x, t = y;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER) l -= w / 2;
+    else if (m_textAlign & TA_RIGHT) l -= w;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE) t -= fm.ascent();
+    else if (m_textAlign & TA_BOTTOM) t -= fm.height();
+    if (std::abs(l) > kFar || std::abs(t) > kFar) return;  // off every device
+    const int left = int(l), top = int(t);
     if (m_bkMode == OPAQUE) m_painter.fillRect(QRect(left, top, w, fm.height()), ToQColor(m_bkColor));
     const QPen saved = m_painter.pen();
     m_painter.setPen(ToQColor(m_textColor));
@@ -291,12 +359,14 @@ int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
         flags |= Qt::AlignTop;
         if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
     }
-    const QRect box(rect.left, rect.top, rect.Width(), rect.Height());
+    // A box far off the device is kept to coordinates whose differences fit.
+    const auto near = [](int v) { return std::clamp(v, -kFar, kFar); };
+    const int l = near(rect.left), t = near(rect.top), r = near(rect.right), b = near(rect.bottom);
+    const QRect box(l, t, r - l, b - t);
     if (format & DT_CALCRECT) {
-        const QRect needed = fm.boundingRect(QRect(rect.left, rect.top, (format & DT_WORDBREAK) ? rect.Width() : 100000, 100000),
-                                             flags, text);
-        rect.right = rect.left + needed.width();
-        rect.bottom = rect.top + needed.height();
+        const QRect needed = fm.boundingRect(QRect(l, t, (format & DT_WORDBREAK) ? r - l : 100000, 100000), flags, text);
+        rect.right = SaturatingInt(std::int64_t(rect.left) + needed.width());
+        rect.bottom = SaturatingInt(std::int64_t(rect.top) + needed.height());
         return needed.height();
     }
     if (!m_painter.isActive()) return 0;
