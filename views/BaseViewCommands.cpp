@@ -18,7 +18,22 @@ bool CBaseView::OnCommand(int id) {
 }
 
 bool CBaseView::OnUpdateCommand(int id, bool& enabled) const {
-    if (id != ID_UNDO_DEFECT && id != ID_UNDO_ALL_DEFECTS) return false;
-    enabled = OnUpdateUndoDefect();
-    return true;
+    switch (id) {
+    case ID_UNDO_DEFECT:
+    case ID_UNDO_ALL_DEFECTS:
+        enabled = OnUpdateUndoDefect();
+        return true;
+    // The view keys have no update rule of their own: handled here, so always enabled
+    // (the panel decides what a step means).
+    case ID_AMPLIFY_UP:
+    case ID_AMPLIFY_DOWN:
+    case ID_STARTPOS_UP:
+    case ID_STARTPOS_DOWN:
+    case ID_USE_WAVE_SPEED:
+    case ID_USE_PILE_LENGTH:
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
 }
