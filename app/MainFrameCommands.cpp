@@ -240,6 +240,8 @@ void CMainFrame::RegisterFrameCommands() {
     AddCommand(ID_NEXT_PANE, otherPane);
     AddCommand(ID_PREV_PANE, otherPane);
 
+    // The V1/V2 toggle of the toolbar works with or without a file: always enabled.
+    AddCommand(ID_CURVE_SELECT_TOGGLE, [this] { SetCurveSelection(m_nToolbarCurve == 0 ? 1 : 0); });
     AddCommand(ID_FILE_OPEN, [this] { m_pApp->OnFileOpen(); });
     auto loadedRule = [loaded](CCmdUI& ui) { ui.Enable(loaded()); };
     AddCommand(ID_FRAME_FILE_SAVE, [this] { OnFileSave(); }, loadedRule);

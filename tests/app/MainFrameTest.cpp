@@ -4,6 +4,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/IniFile.h"
 #include "platform/WindowMessages.h"
+#include "res/ResourceTables.h"
 #include "res/resource.h"
 #include "views/AverageView.h"
 #include "views/FrameViewMode.h"
@@ -104,14 +105,15 @@ TEST_F(FrameTest, ViewModeTransitions) {
 // The main panel as the frame sees it: counts what the view-mode commands ask of it.
 class CountingPanel : public PanelHost {
 public:
-    int lengthChanges = 0, reloads = 0;
-    int AmplificationFactor() const override { return 1; }
-    void SetAmplificationFactor(int) override {}
+    int lengthChanges = 0, reloads = 0, speedChanges = 0, amplifications = 0, factor = 1;
+    std::vector<int> startSteps;
+    int AmplificationFactor() const override { return factor; }
+    void SetAmplificationFactor(int f) override { factor = f; }
     void SetFilterAndGain(int, int, int) override {}
     void StepAmplification(int) override {}
-    void StepStartPosition(int) override {}
-    void ApplyAmplification() override {}
-    void ApplySpeedChange() override {}
+    void StepStartPosition(int delta) override { startSteps.push_back(delta); }
+    void ApplyAmplification() override { ++amplifications; }
+    void ApplySpeedChange() override { ++speedChanges; }
     void ApplyLengthChange() override { ++lengthChanges; }
     void UpdateConclusionText() override {}
     void UpdateFormData(BOOL save) override { reloads += save ? 0 : 1; }
@@ -127,6 +129,47 @@ TEST_F(FrameTest, SpectrumAnalysisAppliesThePanelsLengthAndReloadsIt) {
     frame()->OnCommand(ID_VIEW_SPECTRUM_ANALYSIS);
     EXPECT_EQ(panel.lengthChanges, 1);
     EXPECT_EQ(panel.reloads, 2);
+    SetPanelHost(nullptr);
+}
+
+// The six view keys go the whole road of a key: the frame's shortcut, the update rule,
+// the command routed to the active view, the view's handler, the panel.
+TEST_F(FrameTest, ViewKeysReachTheActiveViewThroughTheCommandLayer) {
+    CountingPanel panel;
+    panel.factor = 99;
+    SetPanelHost(&panel);
+    doc->loaded = true;
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    auto press = [this](Qt::Key key) { QTest::keySequence(frame(), QKeySequence(Qt::ALT | key)); };
+    for (bool analysisSet : {false, true}) {
+        SCOPED_TRACE(analysisSet ? "analysis set" : "main set");
+        if (analysisSet) {
+            frame()->OnCommand(ID_VIEW_REGULAR_ANALYSIS);
+            frame()->SetActiveView(frame()->GetAnalysisView());
+        }
+        panel = CountingPanel();
+        panel.factor = 99;
+        press(Qt::Key_Equal);
+        EXPECT_EQ(panel.factor, 100);
+        press(Qt::Key_Equal);
+        EXPECT_EQ(panel.factor, 100);   // stops at 100
+        press(Qt::Key_Minus);
+        EXPECT_EQ(panel.factor, 99);
+        EXPECT_EQ(panel.amplifications, 3);
+        EXPECT_EQ(panel.reloads, 3);
+        press(Qt::Key_0);
+        press(Qt::Key_9);
+        press(Qt::Key_0);
+        EXPECT_EQ(panel.startSteps, (std::vector<int>{1, -1, 1}));
+        press(Qt::Key_C);
+        EXPECT_EQ(panel.speedChanges, 1);
+        press(Qt::Key_L);
+        EXPECT_EQ(panel.lengthChanges, 1);
+    }
+    panel.factor = 2;
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Minus);
+    EXPECT_EQ(panel.factor, 1);   // stops at 1
     SetPanelHost(nullptr);
 }
 
@@ -378,6 +421,28 @@ TEST_F(FrameTest, AcceleratorsAndMenuItemsTakeTheCommandRoad) {
     frame()->AddCommand(ID_ROTATE_POSITION, [&] { ++shifts; });
     QTest::keySequence(frame(), QKeySequence(Qt::ALT | Qt::Key_5));
     EXPECT_EQ(shifts, 1);
+}
+
+TEST_F(FrameTest, TheCurveToggleIsAlwaysEnabledAndSwitchesTheToolbarImages) {
+    ASSERT_FALSE(doc->loaded);
+    frame()->show();
+    frame()->UpdateCommandUI();
+    QAction* toggle = frame()->CommandAction(ID_CURVE_SELECT_TOGGLE);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isEnabled());
+    auto shows = [&](int bitmap) {
+        const QImage want = ToolbarImage(bitmap, ID_CURVE_SELECT_TOGGLE).convertToFormat(QImage::Format_ARGB32);
+        return toggle->icon().pixmap(want.size()).toImage().convertToFormat(QImage::Format_ARGB32) == want;
+    };
+    ASSERT_NE(ToolbarImage(IDB_TOOLBAR_V1, ID_CURVE_SELECT_TOGGLE), ToolbarImage(IDB_TOOLBAR_V2, ID_CURVE_SELECT_TOGGLE));
+    EXPECT_TRUE(shows(IDB_TOOLBAR_V2));
+    QWidget* button = frame()->ToolBar()->widgetForAction(toggle);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shows(IDB_TOOLBAR_V1));
+    EXPECT_TRUE(toggle->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(shows(IDB_TOOLBAR_V2));
 }
 
 TEST_F(FrameTest, ToolbarTooltipsAreThePartAfterTheLineBreak) {
