@@ -139,10 +139,13 @@ namespace {
 // pattern counted in pixels along the line. (Qt's own one-pixel lines leave out the end
 // with the larger coordinate, which is the start point of a line drawn right to left.)
 // Printers, PDF and metafiles get the painter's lines: there a pixel is too small to see.
-bool UsesPixelLines(const QPainter& painter, const GdiPen& pen) {
-    if (pen.width > 1) return false;
+bool IsRasterDevice(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    if (!device || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap)) return false;
+    return device && (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap);
+}
+
+bool UsesPixelLines(const QPainter& painter, const GdiPen& pen) {
+    if (pen.width > 1 || !IsRasterDevice(painter)) return false;
     return painter.transform().type() <= QTransform::TxTranslate;
 }
 
@@ -279,6 +282,11 @@ void CDC::Rectangle(int l, int t, int r, int b) {
     // GDI's Rectangle covers [l, r) x [t, b) with the outline inside it.
     const QRect rect = ClampRectTo(l, t, r, b, DevicePixels(m_painter, ClipMargin(m_pen)));
     if (rect.isEmpty()) return;
+    if (m_pen.style != PS_NULL && !IsRasterDevice(m_painter)) {
+        // Vector devices (metafile, PDF) take it as one shape, filled and outlined.
+        m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        return;
+    }
     if (!m_nullBrush) m_painter.fillRect(rect, ToQColor(m_brushColor));
     if (m_pen.style != PS_NULL) {
         QPainter::RenderHints hints = m_painter.renderHints();

@@ -1,0 +1,73 @@
+#pragma once
+// A paint device that records QPainter drawing as an enhanced metafile (.emf): the
+// records a GDI metafile device context would have written (header with bounds, picture
+// frame and description; pens, brushes and fonts as objects; lines, polylines,
+// rectangles, ellipses, filled polygons, UTF-16 text, device-independent bitmaps; clip
+// rectangles; end of file), so word processors and image tools open the pictures.
+//
+// Coordinates are written in the device's pixels (the text mapping mode): one logical
+// unit is one pixel of the reference device, whose size in pixels and millimetres the
+// header carries. The file is written through a temporary file beside the target and
+// replaces it only when it was written completely (Finish).
+#include <QPaintDevice>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QSaveFile;
+class EmfPaintEngine;
+
+class EmfPaintDevice : public QPaintDevice {
+public:
+    // The reference device of the recording: its extent in pixels and in millimetres,
+    // and the logical resolution that point sizes and the drawing context scale by.
+    struct Reference {
+        QSize pixels{1920, 1080};
+        QSize millimetres{508, 286};
+        QSize logicalDpi{96, 96};
+    };
+
+    // size: the drawing's extent in device pixels; frameHundredthsMm: the picture frame
+    // in 0.01 mm as the header carries it; description: the header's UTF-16 description
+    // with its NUL separators and terminators.
+    EmfPaintDevice(const QString& path, QSize size, QRect frameHundredthsMm, Reference reference,
+                   const QString& description);
+    ~EmfPaintDevice() override;
+    EmfPaintDevice(const EmfPaintDevice&) = delete;
+    EmfPaintDevice& operator=(const EmfPaintDevice&) = delete;
+
+    // Starts the file (a temporary one beside the path); false when it cannot be created.
+    bool Open();
+    // Writes header, records and end-of-file and puts the file in place; false (the old
+    // file, if any, left as it was) when anything could not be written. A painter still
+    // active on the device must have ended before.
+    bool Finish();
+    // Drops the recording without touching the file at the path.
+    void Discard();
+    bool IsOpen() const;
+    QString Path() const { return m_path; }
+
+    // The pixels per inch that the reference device's size gives (at least 1).
+    int DpiX() const;
+    int DpiY() const;
+
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    static int LogicalDpi(int dpi);
+    QString m_path;
+    QSize m_size;
+    QRect m_frame;
+    Reference m_reference;
+    QString m_description;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<EmfPaintEngine> m_engine;
+};
+
+// Reads the first bytes of a file: true when it starts with a valid metafile header
+// (a regular file with the header record's type, size and signature).
+bool IsEnhancedMetafile(const QString& path);
