@@ -4,6 +4,9 @@
 #include "platform/UiLanguage.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -51,3 +54,16 @@ int QtPromptService::PlainMessageBox(const CString& text, const CString& caption
         if (clicked && clicked == box.button(b.button)) return b.id;
     return buttons.back().id;
 }
+
+CString QtPromptService::GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
+                                         const CString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), proposedName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExtension);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
+    return dialog.selectedFiles().front();
+}
+
+void QtPromptService::ShellOpen(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

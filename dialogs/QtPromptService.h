@@ -1,10 +1,13 @@
 #pragma once
 // The program's prompt service: the own message box (CMyMBox) and the plain message
-// box, both modal over the active window.
+// box, both modal over the active window; the save dialog and the shell's "open".
 #include "platform/PromptService.h"
 
 class QtPromptService : public PromptService {
 public:
     int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) override;
     int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override;
+    CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
+                            const CString& filter) override;
+    void ShellOpen(const CString& path) override;
 };

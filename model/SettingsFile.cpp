@@ -1,5 +1,6 @@
 // The settings file "ZYN_KAP(DQ).xml" of the document: read when the document is made,
 // written when it is destroyed.
+#include "model/Spectrum.h"
 #include "model/ZYN_KAPDoc.h"
 
 #include "model/StartupTables.h"
@@ -35,6 +36,8 @@ void CZYN_KAPDoc::LoadSettings() {
         XmlGetChildBool(&ReportMode, display, QStringLiteral("ReportMode"));
         XmlGetChildInt(&ShowStyle, display, QStringLiteral("ShowStyle"));
         XmlGetChildInt(&RefineIndex, display, QStringLiteral("RefineIndex"));
+        // The spectrum divides by it and indexes its tables with it: a power of two in 1..32.
+        RefineIndex = ClampRefineFactor(RefineIndex);
         XmlGetChildInt(&PhaseRefineIndex, display, QStringLiteral("PhaseRefineIndex"));
         XmlGetChildInt(&GapIndex, display, QStringLiteral("GapIndex"));
         XmlGetChildInt(&FillWave, display, QStringLiteral("FillWave"));

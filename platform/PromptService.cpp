@@ -26,6 +26,9 @@ CString g_messageCaption;
 
 }  // namespace
 
+CString PromptService::GetSaveFileName(const CString&, const CString&, const CString&) { return CString(); }
+void PromptService::ShellOpen(const CString&) {}
+
 PromptService& Prompts() { return g_service ? *g_service : g_headless; }
 void SetPromptService(PromptService* service) { g_service = service; }
 

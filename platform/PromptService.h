@@ -26,6 +26,13 @@ public:
     virtual int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) = 0;
     // A plain message box with MB_* flags: IDOK, IDCANCEL, IDYES or IDNO.
     virtual int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) = 0;
+    // The framework's save dialog (read-only box hidden, a prompt before overwriting):
+    // the chosen path, or an empty text on Cancel. defaultExtension without the dot
+    // ("bmp"), filter a Qt name filter ("bmp (*.bmp)"). The headless service cancels.
+    virtual CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
+                                    const CString& filter);
+    // The shell's "open" verb on a file (shown normally). The headless service opens nothing.
+    virtual void ShellOpen(const CString& path);
 };
 
 // The service in force. Before one is installed, a headless service answers every

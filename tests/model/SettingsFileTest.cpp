@@ -119,7 +119,7 @@ TEST(SettingsFile, MissingEmptyAndDamagedFilesAndElements) {
         } else {
             // A key missing inside an existing element sets its member to zero.
             EXPECT_FLOAT_EQ(doc.ZoomRateDefine1, 0.0f);
-            EXPECT_EQ(doc.RefineIndex, 0);
+            EXPECT_EQ(doc.RefineIndex, 1);  // 0 would divide the spectrum by zero: the least index
             EXPECT_EQ(doc.ShowStyle, 0);
             EXPECT_EQ(doc.ReportMode, 0);
             EXPECT_EQ(doc.WaveWidth, 2);  // UserLastParameters missing: kept
@@ -156,4 +156,18 @@ TEST(SettingsFile, AFailedWriteKeepsThePreviousFile) {
     CZYN_KAPDoc elsewhere(dir.file("missing/s.xml"));
     EXPECT_FALSE(elsewhere.SaveSettings());
     EXPECT_TRUE(doc.SaveSettings());
+}
+
+TEST(SettingsFile, RefineIndexIsAPowerOfTwoWithinOneToThirtyTwo) {
+    TempDir dir;
+    const struct { const char* stored; int loaded; } cases[] = {
+        {"0", 1}, {"-4", 1}, {"1", 1}, {"3", 2}, {"7", 4}, {"32", 32}, {"33", 32}, {"1000", 32},
+    };
+    for (const auto& c : cases) {
+        const QByteArray xml = QByteArray("<Settings><DisplaySettings><RefineIndex>") + c.stored +
+                               "</RefineIndex></DisplaySettings></Settings>";
+        ASSERT_TRUE(dir.write("r.xml", xml));
+        CZYN_KAPDoc doc(dir.file("r.xml"));
+        EXPECT_EQ(doc.RefineIndex, c.loaded) << c.stored;
+    }
 }

@@ -20,3 +20,12 @@ int ScriptedMessageService::PlainMessageBox(const CString& text, const CString& 
     const unsigned buttons = flags & 0xF;
     return Next((buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK);
 }
+
+CString ScriptedMessageService::GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
+                                                const CString& filter) {
+    m_saveRequests.push_back({proposedName, defaultExtension, filter});
+    if (m_savePaths.empty()) return CString();
+    const CString path = m_savePaths.front();
+    m_savePaths.pop_front();
+    return path;
+}

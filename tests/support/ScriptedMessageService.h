@@ -27,9 +27,24 @@ public:
     int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) override;
     int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override;
 
+    // Save dialogs answer from their own queue (Cancel, an empty path, when it is empty);
+    // every request and every shell "open" is recorded.
+    struct SaveRequest {
+        CString proposedName, defaultExtension, filter;
+    };
+    void AnswerSavePath(const CString& path) { m_savePaths.push_back(path); }
+    const std::vector<SaveRequest>& saveRequests() const { return m_saveRequests; }
+    const std::vector<CString>& opened() const { return m_opened; }
+    CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
+                            const CString& filter) override;
+    void ShellOpen(const CString& path) override { m_opened.push_back(path); }
+
 private:
     int Next(int fallback);
     std::deque<int> m_answers;
     std::vector<Shown> m_shown;
+    std::deque<CString> m_savePaths;
+    std::vector<SaveRequest> m_saveRequests;
+    std::vector<CString> m_opened;
     PromptService* m_previous;
 };

@@ -1,0 +1,254 @@
+// The spectrum plot: frequency axis, amplitude curves with their lobes, and the
+// frequency-difference lines with their spacing and length labels. Everything is drawn
+// with explicit offsets from the plot's bottom-left corner, so the same drawing serves
+// the cached screen bitmap, a printer page and the export bitmap.
+#include "model/LineStyleTable.h"
+#include "model/PileWave.h"
+#include "model/Spectrum.h"
+#include "model/StartupTables.h"
+#include "platform/CLocale.h"
+#include "platform/DrawContext.h"
+#include "platform/NumericCast.h"
+
+#include <QPolygon>
+#include <cmath>
+
+namespace {
+
+constexpr int kTickSteps[] = {50,    100,    200,    250,    300,    400,    500,    600,    750,    800,   1000,
+                              2000,  5000,   10000,  15000,  20000,  25000,  30000,  50000,  75000,  100000,
+                              125000, 150000, 175000, 200000, 250000, 300000, 350000, 400000, 500000, 750000,
+                              1000000};
+
+// A point font of tenths of a point: its character height at the context's resolution.
+GdiFont PointFont(const CString& face, int tenths, const CDC& dc) {
+    return GdiFont{face, -SaturatingTrunc(double(tenths) * dc.DpiY() / 720.0 + 0.5), 400};
+}
+
+// The pen of a line-style entry with the colour of another drawing item.
+GdiPen CurvePenOfStyle(COLORREF colour, int styleIndex, const CDC& dc) {
+    const LineStyle& s = LineStyleTable[styleIndex];
+    return MakeLineStylePen(LineStyle{colour, s.solid, s.width}, dc.ScaleX());
+}
+
+}  // namespace
+
+CSpectrum::AxisLayout CSpectrum::LayoutFreqAxis(float dt, int k) {
+    AxisLayout a;
+    k = ClampRefineFactor(k);
+    a.span = (dt > 0.0f) ? (1000000.0f / dt) / float(2 * k) : 0.0f;
+    if (a.span >= 1000000.0f) {
+        a.unit = "MHz";
+        a.divisor = 1000000.0f;
+    } else if (a.span >= 1000.0f) {
+        a.unit = "kHz";
+        a.divisor = 1000.0f;
+    }
+    // The largest step that still gives five labels; below a 250 Hz span none does and
+    // the smallest step is kept.
+    a.step = kTickSteps[0];
+    for (int s : kTickSteps)
+        if (a.span / float(s) >= 5.0f) a.step = s;
+    a.ticks = SaturatingTrunc(a.span / float(a.step));
+    a.integerLabels = float(a.ticks - 1) * float(a.step) / a.divisor > 5.0f;
+    return a;
+}
+
+void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
+    dc.MoveTo(plot.left, plot.bottom);
+    dc.LineTo(plot.right, plot.bottom);
+    // "Arial", 9.5 point (the axis width 80 plus 15, in tenths of a point).
+    const GdiFont oldFont = dc.SelectFont(PointFont("Arial", m_AxisWidth + 15, dc));
+    const COLORREF oldText = dc.SetTextColor(m_LineColour);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+
+    const AxisLayout a = LayoutFreqAxis(m_Dt, m_RefineFactor);
+    dc.TextOut(plot.right - 19, plot.bottom + 4, a.unit);
+    const int width = plot.Width();
+    if (a.span > 0.0f && width > 0) {
+        const int minor = SaturatingTrunc(float(width) * float(a.step) / a.span / 5.0f);
+        for (int i = 0; i < a.ticks; ++i) {
+            const int x = SaturatingTrunc(float(i) * float(a.step) * float(width) / a.span);
+            dc.MoveTo(plot.left + x, plot.bottom);
+            dc.LineTo(plot.left + x, plot.bottom + 5);
+            for (int j = 1; j <= 4; ++j) {
+                dc.MoveTo(plot.left + x + j * minor, plot.bottom);
+                dc.LineTo(plot.left + x + j * minor, plot.bottom + 3);
+            }
+            if (i == 0) continue;
+            const double value = double(i) * double(a.step) / double(a.divisor);
+            dc.TextOut(plot.left + x - 6, plot.bottom + 5,
+                       a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value));
+        }
+    }
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+    dc.SelectFont(oldFont);
+}
+
+void CSpectrum::Draw(CDC& dc) {
+    // On screen the drawing lands in the bitmap, whose origin is the drawing rectangle's.
+    CRect draw = m_DrawRect, plot = m_PlotRect;
+    CPoint shift;
+    if (!dc.IsPrinting()) shift = CPoint(-m_DrawRect.left, -m_DrawRect.top);
+    draw.OffsetRect(shift.x, shift.y);
+    plot.OffsetRect(shift.x, shift.y);
+    if (draw.IsRectEmpty()) return;
+
+    dc.FillSolidRect(draw, RGB(255, 255, 255));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const GdiPen axisPen = MakeCurvePen(CurveFormatTable[CurvePileSketch], dc);
+    const GdiPen v1Pen = CurvePenOfStyle(CurveFormatTable[CurveV1].Color, 3, dc);
+    const GdiPen v2Pen = CurvePenOfStyle(CurveFormatTable[CurveV2].Color, 3, dc);
+
+    const GdiPen oldPen = dc.SelectPen(axisPen);
+    DrawFreqAxis(dc, plot);
+
+    if (!dc.IsPrinting()) {
+        if (m_MousePoint == CPoint()) m_MousePoint.x = m_PlotRect.left;
+        if (m_PlotRect.PtInRect(m_CursorPoint)) {
+            dc.MoveTo(m_CursorPoint.x + shift.x, plot.top);
+            dc.LineTo(m_CursorPoint.x + shift.x, plot.bottom);
+        }
+    }
+
+    // A plot without area, a zero spectrum or a record of one sample has no scale.
+    const float peak = MaxAbsSample(m_CurveSelection == 0 ? 2 : m_CurveSelection - 1);
+    const int half = m_n / 2;
+    if (plot.Width() > 0 && plot.Height() > 0 && peak > 0.0f && m_SourceSamples >= 2) {
+        const float yscale = float(plot.Height()) / peak;
+        const float xscale = float(plot.Width()) / float(half);
+        dc.IntersectClipRect(draw);
+        for (int c = 0; c < 2; ++c) {
+            const bool shown = m_CurveSelection == 0 || m_CurveSelection == c + 1;
+            if (!shown) continue;
+            const std::vector<float>& a = m_Curve[c];
+            std::vector<CPoint> points(size_t(half) + 1);
+            points[0] = CPoint(plot.left, plot.bottom);
+            for (int i = 0; i < half; ++i)
+                points[size_t(i) + 1] = CPoint(plot.left + SaturatingTrunc(float(i) * xscale),
+                                               plot.bottom + SaturatingTrunc(-a[size_t(i)] * yscale));
+            dc.SelectPen(c == 0 ? v1Pen : v2Pen);
+            dc.Polyline(points.data(), int(points.size()));
+            if (m_FillMode != 0) {
+                const GdiPen before = dc.SelectPen(GdiPen{PS_NULL, 0, 0});
+                dc.SelectBrush(dc.IsPrinting() ? RGB(0, 0, 0) : m_FillColour);
+                FillLobe(dc, a, xscale, yscale);
+                dc.SelectPen(before);
+            }
+        }
+        dc.RemoveClip();
+    }
+    dc.SelectPen(axisPen);
+    DrawFreqLines(dc, plot.left, plot.top, plot.right, plot.bottom);
+    dc.SelectPen(oldPen);
+    dc.SetBkMode(oldMode);
+}
+
+void CSpectrum::FillLobe(CDC& dc, const std::vector<float>& amplitude, float xscale, float yscale) {
+    CRect plot = m_PlotRect;
+    if (!dc.IsPrinting()) plot.OffsetRect(-m_DrawRect.left, -m_DrawRect.top);
+    const int m = m_n / (2 * m_RefineFactor);
+    if (m <= 0) return;
+    QPolygon polygon;
+    polygon.reserve(m + 2);
+    polygon << QPoint(plot.left, plot.bottom);
+    int lastX = plot.left;
+    for (int i = 0; i < m; ++i) {
+        lastX = plot.left + SaturatingTrunc(float(i) * xscale);
+        polygon << QPoint(lastX, plot.bottom + 1 - SaturatingTrunc(amplitude[size_t(i)] * yscale));
+    }
+    polygon << QPoint(lastX, plot.bottom);
+    QPainter& p = dc.Painter();
+    if (!p.isActive()) return;
+    p.drawPolygon(polygon, Qt::WindingFill);
+}
+
+void CSpectrum::MarkCoincidentLines(std::array<bool, FreqLineTable::MaxLines>& coincident0,
+                                    std::array<bool, FreqLineTable::MaxLines>& coincident1) const {
+    coincident0.fill(false);
+    coincident1.fill(false);
+    for (int i = 0; i < m_LineCounts[0]; ++i)
+        for (int j = 0; j < m_LineCounts[1]; ++j)
+            if (m_LineBins[0][size_t(i)] == m_LineBins[1][size_t(j)]) coincident0[size_t(i)] = coincident1[size_t(j)] = true;
+}
+
+void CSpectrum::DrawFreqLines(CDC& dc, int left, int top, int right, int bottom) {
+    if (m_LineCounts[0] == 0 && m_LineCounts[1] == 0) return;
+    const int H = bottom - top;
+    const int width = right - left;
+    const int k = m_RefineFactor;
+    if (width <= 0 || H <= 0) return;
+    const float e = float(width) / (float(m_n / 2) / float(k));
+    const int ox = left, oy = bottom;  // the plot's bottom-left corner; y grows downwards
+    std::array<bool, FreqLineTable::MaxLines> coincident[2];
+    MarkCoincidentLines(coincident[0], coincident[1]);
+    const int c1 = m_pRecord ? m_pRecord->m_C1 : 0;
+
+    struct Kind {
+        int style;
+        int lineEnd;                 // y of the far end of a line
+        int connector;               // y of the connector
+        int spacingTop, spacingBottom, lengthTop, lengthBottom;
+    };
+    const Kind kinds[2] = {
+        {8, 1 - bottom, top - H * 11 / 12, top - H * 23 / 24, top - H * 22 / 24, top - H * 22 / 24, top - H * 21 / 24},
+        {7, top - H * 11 / 12, top - H * 5 / 6, top - H * 21 / 24, top - H * 20 / 24, top - H * 20 / 24, top - H * 19 / 24},
+    };
+    const GdiPen oldPen = dc.CurrentPen();
+    for (int g = 0; g < 2; ++g) {
+        const Kind& kind = kinds[g];
+        dc.SelectPen(LineStylePen(kind.style, dc));
+        int prevX = 0, prevBin = 0;
+        for (int i = 0; i < m_LineCounts[size_t(g)]; ++i) {
+            const int b = m_LineBins[size_t(g)][size_t(i)];
+            const int x = SaturatingTrunc(float(b) * e);
+            if (!coincident[g][size_t(i)]) {
+                dc.MoveTo(ox + x, oy + top);
+                dc.LineTo(ox + x, oy + kind.lineEnd);
+            }
+            if (i > 0) {
+                dc.MoveTo(ox + prevX, oy + kind.connector);
+                dc.LineTo(ox + x, oy + kind.connector);
+                const int gap = b - prevBin;
+                if (m_bLabels && gap != 0) {
+                    const double spacing = double(float(gap) * 1000000.0f / m_Dt / float(m_n));
+                    const double length = double(float(c1) * m_Dt * float(m_n) / float(gap) / 2000000.0f);
+                    CRect band(ox + prevX, oy + kind.spacingTop, ox + x, oy + kind.spacingBottom);
+                    band.NormalizeRect();
+                    dc.DrawText(CLocale::FormatText("%.0fHz", spacing), band, DT_WORDBREAK | DT_CENTER);
+                    CRect lengthBand(ox + prevX, oy + kind.lengthTop, ox + x, oy + kind.lengthBottom);
+                    lengthBand.NormalizeRect();
+                    dc.DrawText(CLocale::FormatText("%.2fm", length), lengthBand, DT_WORDBREAK | DT_CENTER);
+                }
+            }
+            prevX = x;
+            prevBin = b;
+        }
+    }
+    // Lines of both kinds at one bin: one full-height line in a third colour.
+    dc.SelectPen(GdiPen{PS_SOLID, 1, 0x8080FF});
+    for (int i = 0; i < m_LineCounts[0]; ++i) {
+        if (!coincident[0][size_t(i)]) continue;
+        const int x = SaturatingTrunc(float(m_LineBins[0][size_t(i)]) * e);
+        dc.MoveTo(ox + x, oy + top);
+        dc.LineTo(ox + x, oy + 1 - bottom);
+    }
+    dc.SelectPen(oldPen);
+}
+
+void CSpectrum::Paint(CDC& dc) {
+    const bool grey = m_pRecord && !m_pRecord->m_bOverview && (m_pRecord->m_RecordNo % 2) == 1;
+    if (!m_Readout.m_Rect.IsRectEmpty()) {
+        m_Readout.Render(&dc, grey);
+        const QImage& panel = m_Readout.m_Bitmap;
+        dc.BitBlt(m_Readout.m_Rect.left, m_Readout.m_Rect.top, panel.width(), panel.height(), panel, 0, 0);
+    }
+    dc.BitBlt(m_DrawRect.left, m_DrawRect.top, m_DrawRect.Width(), m_DrawRect.Height(), m_Bitmap, 0, 0);
+    if (!dc.IsPrinting() && m_PlotRect.PtInRect(m_MousePoint)) {
+        const GdiPen old = dc.SelectPen(LineStylePen(1, dc));
+        dc.MoveTo(m_MousePoint.x, m_PlotRect.top);
+        dc.LineTo(m_MousePoint.x, m_PlotRect.bottom);
+        dc.SelectPen(old);
+    }
+}

@@ -1,0 +1,292 @@
+// The analysis view on a real data file: the spectrum page's controls and layout, lines
+// added by double-clicks, moved by drags, removed by Del, the context menu's greying,
+// pixel probes of the plot, the lines kept through a saved file, and the bitmap export.
+#include "model/PileData.h"
+#include "model/PileWave.h"
+#include "model/Spectrum.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/BitmapFile.h"
+#include "platform/Colors.h"
+#include "model/LineStyleTable.h"
+#include "support/ScriptedMessageService.h"
+#include "support/TempDir.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/FrameViewMode.h"
+#include "views/SingleAnalysisView.h"
+#include "views/SortListCtrl.h"
+#include "views/ViewHost.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingHost : public ViewHost {
+public:
+    std::vector<int> codes;
+    void RefreshViews(int code) override { codes.push_back(code); }
+    int AnalysisModeToEnter() const override { return 2; }
+    void SetAnalysisModeToEnter(int) override {}
+    bool PositionClickMode() const override { return false; }
+    bool ZeroRotationClickMode() const override { return false; }
+    void OnViewAnalysis() override {}
+    void OnViewMain() override {}
+    CBaseView* ActiveView() const override { return nullptr; }
+};
+
+struct SpectrumPage : ::testing::Test {
+    TempDir dir;
+    CZYN_KAPDoc doc{QString()};
+    RecordingHost host;
+    ScriptedMessageService prompts;
+    CSingleAnalysisView* view = nullptr;
+    QString path;
+    FrameViewModeState savedMode;
+
+    void SetUp() override {
+        savedMode = FrameViewMode();
+        FrameViewMode().current = 2;
+        SetViewHost(&host);
+        path = dir.file("P1.KDQ");
+        TestData::FileSpec spec = TestData::MakeFileSpec(1505, 6, 1024, 0, true);
+        for (auto& c : spec.Analysis.FreqCounts) c = 0;
+        ASSERT_TRUE(TestData::WriteFile(path, spec));
+        ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+        doc.m_bLoaded = 1;
+        doc.m_PileData.m_CurrentRecord = 0;
+        view = new CSingleAnalysisView;
+        view->SetDocument(&doc);
+        view->OnInitialUpdate();
+        view->SetCurrentIndex(0);
+        view->resize(800, 600);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        Paint();
+    }
+    void TearDown() override {
+        delete view;
+        SetViewHost(nullptr);
+        FrameViewMode() = savedMode;
+    }
+    void Paint() { view->viewport()->repaint(); }
+    QImage Grab() { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The first client x whose bin is b.
+    int XOfBin(int b) const {
+        const CRect plot = view->PlotRect();
+        for (int x = plot.left; x < plot.right; ++x)
+            if (view->BinFromX(CPoint(x, plot.top + 10)) >= b) return x;
+        return plot.right - 1;
+    }
+    QPoint At(int bin) const { return QPoint(XOfBin(bin), view->PlotRect().top + 50); }
+    const FreqLineTable& Table() const { return doc.m_PileData.m_FreqLines; }
+};
+
+}  // namespace
+
+TEST_F(SpectrumPage, LayoutOfTheControls) {
+    ASSERT_EQ(view->ClientRect(), CRect(0, 0, 800, 600));
+    QTabBar* tab = view->TabControl();
+    ASSERT_TRUE(tab->isVisible());
+    ASSERT_EQ(tab->count(), 3);
+    EXPECT_EQ(tab->tabText(0), "V1+2");
+    EXPECT_EQ(tab->tabText(2), "V2");
+    EXPECT_EQ(tab->geometry(), QRect(1, 1, 798, 24));
+    // Client height 600: lists of 169 pixels, button strips of 28, in the right 121 pixels.
+    EXPECT_EQ(view->FList()->geometry(), QRect(679, 600 - 338 - 28, 121, 169));
+    EXPECT_EQ(view->DfList()->geometry(), QRect(679, 600 - 169, 121, 169));
+    EXPECT_EQ(view->FSpreadButton()->geometry(), QRect(739, 600 - 338 - 56, 60, 28));
+    EXPECT_EQ(view->DfSpreadButton()->text(), QString::fromUtf8("等间距"));
+    EXPECT_EQ(view->FList()->ColumnCount(), 2);
+    EXPECT_EQ(view->FList()->headerItem()->text(0), QString::fromUtf8("序号"));
+    EXPECT_EQ(view->FList()->columnWidth(1), 57);
+    // The plot leaves the 120 pixels of the read-out panel at the right.
+    EXPECT_EQ(view->PlotRect(), CRect(0, 26, 679, 579));
+    ASSERT_NE(view->Spectrum(), nullptr);
+    EXPECT_EQ(view->PeakTableRect(), CRect(679, 25, 800, 600 - 2 * (6600 / 39 + 6600 / 234)));
+
+    // Regular analysis hides the spectrum page's controls.
+    FrameViewMode().current = 1;
+    view->SetLayoutValid(false);
+    Paint();
+    EXPECT_FALSE(tab->isVisible());
+    EXPECT_FALSE(view->FList()->isVisible());
+}
+
+TEST_F(SpectrumPage, DoubleClickAddsDragMovesDelRemoves) {
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(100));
+    ASSERT_EQ(Table().counts[0], 1);
+    EXPECT_EQ(Table().bins[0][0], 100);
+    Paint();
+    ASSERT_EQ(view->FList()->GetItemCount(), 1);
+    EXPECT_EQ(view->FList()->GetItemText(0, 0), " 1");
+    const float dt = doc.m_PileData.m_Header.Dt();
+    EXPECT_EQ(view->FList()->GetItemText(0, 1), QString::number(qRound(100 * 1000000.0f / (dt * 1023.0f))));
+
+    // A double-click 3 bins below the line adds nothing (RefineIndex 1: 5 bins).
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(97));
+    EXPECT_EQ(Table().counts[0], 1);
+
+    // A drag moves it.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(100));
+    QTest::mouseMove(view->viewport(), At(150));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(150));
+    ASSERT_EQ(Table().counts[0], 1);
+    EXPECT_EQ(Table().bins[0][0], 150);
+
+    // Del removes the line at the last press point.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(150));
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(Table().counts[0], 0);
+
+    // With a row selected, Del removes that row's line wherever the mouse was.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(200));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(300));
+    Paint();
+    ASSERT_EQ(view->FList()->GetItemCount(), 2);
+    view->FList()->SelectRow(1);
+    QTest::keyClick(view->FList(), Qt::Key_Delete);
+    ASSERT_EQ(Table().counts[0], 1);
+    EXPECT_EQ(Table().bins[0][0], 200);
+}
+
+TEST_F(SpectrumPage, ContextMenuGreying) {
+    auto enabled = [this] {
+        std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+        std::map<int, bool> state;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) state[a->data().toInt()] = a->isEnabled();
+        return state;
+    };
+    namespace Ids = AnalysisViewIds;
+    auto s = enabled();
+    EXPECT_EQ(s.size(), 8u);
+    EXPECT_FALSE(s[Ids::ClearFLines]);
+    EXPECT_FALSE(s[Ids::ClearDfLines]);
+    EXPECT_FALSE(s[Ids::DeleteLine]);
+    EXPECT_TRUE(s[Ids::AddFLine] && s[Ids::AddDfLine] && s[Ids::ToggleMarks] && s[Ids::ExportBmp]);
+
+    // "定△f'" from the context menu at a point adds an f' line there.
+    view->SetContextMenuPoint(CPoint(At(120).x(), At(120).y()));
+    view->OnContextCommand(Ids::AddDfLine);
+    ASSERT_EQ(Table().counts[1], 1);
+    s = enabled();
+    EXPECT_FALSE(s[Ids::ClearFLines]);
+    EXPECT_TRUE(s[Ids::ClearDfLines]);
+    EXPECT_TRUE(s[Ids::DeleteLine]);
+
+    // A selected row greys the commands that act on a point.
+    view->FillFreqLineLists();  // the menu's own road sets the list-refill flag
+    ASSERT_EQ(view->DfList()->GetItemCount(), 1);
+    view->DfList()->SelectRow(0);
+    s = enabled();
+    EXPECT_FALSE(s[Ids::AddFLine] || s[Ids::AddDfLine] || s[Ids::ToggleMarks] || s[Ids::ExportBmp]);
+    EXPECT_TRUE(s[Ids::ToggleLineKind] && s[Ids::DeleteLine]);
+    // "△f<->△f'" then acts on the selected row: the f' line becomes an f line.
+    view->OnContextCommand(Ids::ToggleLineKind);
+    EXPECT_EQ(Table().counts[0], 1);
+    EXPECT_EQ(Table().counts[1], 0);
+
+    // Before a file is loaded the editing commands are grey.
+    doc.m_bLoaded = 0;
+    view->DfList()->clearSelection();
+    s = enabled();
+    EXPECT_FALSE(s[Ids::ToggleLineKind] || s[Ids::AddFLine] || s[Ids::AddDfLine] || s[Ids::DeleteLine] ||
+                 s[Ids::ToggleMarks] || s[Ids::ExportBmp]);
+}
+
+TEST_F(SpectrumPage, PixelsOfTicksAndLines) {
+    view->AddFLine(100);
+    view->StoreFreqLines();
+    Paint();
+    const QImage page = Grab();
+    const CRect plot = view->PlotRect();
+    const float e = float(plot.Width()) / 512.0f;
+    // The f line in the colour of line style 8, one column, above the plot bottom.
+    const int x = plot.left + int(100 * e);
+    const unsigned lineColour = ToRgb32(LineStyleTable[8].colour);
+    EXPECT_EQ(page.pixel(x, plot.top + 40), lineColour);
+    EXPECT_NE(page.pixel(x + 2, plot.top + 40), lineColour);
+    // Major ticks below the plot bottom at trunc(i x step x width / span).
+    const auto axis = CSpectrum::LayoutFreqAxis(view->Spectrum()->m_Dt, 1);
+    for (int i = 1; i < axis.ticks; ++i) {
+        const int tx = plot.left + int(float(i) * float(axis.step) * float(plot.Width()) / axis.span);
+        EXPECT_EQ(page.pixel(tx, plot.bottom + 3) & 0xFFFFFF, 0u) << i;
+        EXPECT_EQ(page.pixel(tx + 1, plot.bottom + 3) & 0xFFFFFF, 0xFFFFFFu) << i;
+    }
+}
+
+TEST_F(SpectrumPage, LinesSurviveASaveInPlaceAndAReload) {
+    for (int b : {100, 200, 350}) view->AddFLine(b);
+    view->AddDfLine(198);  // joins the line at 200
+    view->StoreFreqLines();
+    doc.m_PileData.m_Spectrum = {25000, 488, 3, 4, 5, 6};
+    ASSERT_EQ(Table().counts[0], 3);
+    ASSERT_EQ(Table().counts[1], 1);
+    doc.m_PileData.UpdateAnalysisInPlace();
+
+    CPileData reread;
+    ASSERT_TRUE(reread.LoadFile(path));
+    EXPECT_EQ(reread.m_Spectrum, doc.m_PileData.m_Spectrum);
+    for (int g = 0; g < 4; ++g) {
+        ASSERT_EQ(reread.m_FreqLines.counts[g], Table().counts[g]) << g;
+        for (int i = 0; i < Table().counts[g]; ++i) EXPECT_EQ(reread.m_FreqLines.bins[g][i], Table().bins[g][i]);
+    }
+    // Loaded again into the view: the coincident pair stays whole and the lists show it.
+    ASSERT_TRUE(doc.m_PileData.LoadFile(path));
+    view->SetLayoutValid(false);
+    Paint();
+    EXPECT_EQ(view->Lines().m_First.size(), 4u);
+    EXPECT_EQ(view->FList()->GetItemCount(), 3);
+    EXPECT_EQ(view->DfList()->GetItemCount(), 1);
+    // A further edit keeps the f' line in the file.
+    view->AddFLine(500);
+    view->StoreFreqLines();
+    EXPECT_EQ(Table().counts[1], 1);
+}
+
+TEST_F(SpectrumPage, BitmapExport) {
+    doc.m_PileData.m_PileNumber = "P1.5";
+    view->SetCurrentIndex(2);
+    view->AddFLine(100);
+    view->StoreFreqLines();
+    const QString out = dir.file("P1_5_3.bmp");
+    prompts.AnswerSavePath(out);
+    view->OnContextCommand(AnalysisViewIds::ExportBmp);
+    ASSERT_EQ(prompts.saveRequests().size(), 1u);
+    EXPECT_EQ(prompts.saveRequests()[0].proposedName, "P1_5_3");
+    EXPECT_EQ(prompts.saveRequests()[0].defaultExtension, "bmp");
+    const QByteArray bytes = dir.read("P1_5_3.bmp");
+    ASSERT_EQ(bytes.size(), 921654);
+    EXPECT_EQ(bytes.left(2), "BM");
+    ASSERT_EQ(prompts.opened().size(), 1u);
+    EXPECT_EQ(prompts.opened()[0], out);
+    const QImage picture(out);
+    ASSERT_EQ(picture.size(), QSize(768, 400));
+    bool black = false;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 768; ++x) {
+            const QRgb p = picture.pixel(x, y) & 0xFFFFFF;
+            ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << x << "," << y;
+            black |= p == 0;
+        }
+    EXPECT_TRUE(black);
+
+    // Cancel ends the command; a path that cannot be written opens nothing.
+    view->OnContextCommand(AnalysisViewIds::ExportBmp);
+    EXPECT_EQ(prompts.opened().size(), 1u);
+    prompts.AnswerSavePath(dir.file("missing/folder/x.bmp"));
+    view->OnContextCommand(AnalysisViewIds::ExportBmp);
+    EXPECT_EQ(prompts.opened().size(), 1u);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().text.contains("x.bmp"));
+}
+
+TEST(AnalysisViewNames, ExportNameReplacesDotsAndInvalidCharacters) {
+    EXPECT_EQ(CSingleAnalysisView::ExportFileName("P1.5", 2), "P1_5_3");
+    EXPECT_EQ(CSingleAnalysisView::ExportFileName("A/B\\C:D*?", 0), "A_B_C_D___1");
+    EXPECT_EQ(CSingleAnalysisView::ExportFileName("", 9), "_10");
+}
