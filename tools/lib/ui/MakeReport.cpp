@@ -1,0 +1,125 @@
+#include "tools/lib/ui/MakeReport.h"
+
+#include "model/PileData.h"
+#include "model/PrintInfos.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/FileException.h"
+#include "print/MetafileCanvas.h"
+#include "print/RepSingle.h"
+#include "print/ReportHost.h"
+#include "views/ReportPrintHost.h"
+
+#include <QFileInfo>
+
+namespace MakeReport {
+
+namespace {
+
+constexpr int kDpi = 600;
+const char* const kUsage =
+    "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX]\n";
+
+// The program's report host without windows: a document of default settings, the save
+// dialog answered with the path the tool chose, no shell.
+class ToolReportHost : public ReportHost {
+public:
+    ToolReportHost() : m_doc(CString()) {}
+    CZYN_KAPDoc& Document() override { return m_doc; }
+    CString AskSavePath(const CString&, const CString&, const CString&) override { return m_nextSavePath; }
+
+    CZYN_KAPDoc m_doc;
+    CString m_nextSavePath;
+};
+
+struct Options {
+    QString pdf;
+    QStringList files;
+    bool english = false;
+    QString emfPrefix, bmpPrefix;
+};
+
+bool Parse(const QStringList& args, Options& o) {
+    if (args.size() < 3 || args[0] != "single") return false;
+    o.pdf = args[1];
+    for (int i = 2; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--english") {
+            o.english = true;
+        } else if (a == "--emf" || a == "--bmp") {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
+            (a == "--emf" ? o.emfPrefix : o.bmpPrefix) = args[++i];
+        } else if (a.startsWith("--")) {
+            return false;
+        } else {
+            o.files << QFileInfo(a).absoluteFilePath();
+        }
+    }
+    return !o.pdf.isEmpty() && !o.files.isEmpty();
+}
+
+QByteArray FileError(const QString& path, const CFileException& e) {
+    return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
+}
+
+}  // namespace
+
+int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
+    Options o;
+    if (!Parse(args, o)) {
+        err += kUsage;
+        return 1;
+    }
+    ToolReportHost tool;
+    // Every file must load before anything is written.
+    for (const QString& path : o.files) {
+        CPileData probe;
+        try {
+            tool.LoadPileFile(probe, path);
+        } catch (const CFileException& e) {
+            err += FileError(path, e);
+            return 2;
+        }
+    }
+    tool.m_doc.m_bLoaded = 1;
+    tool.Settings().Language = o.english ? 1 : 0;
+
+    CReportPrintHost host(&tool);
+    CPileData pile;
+    CRepSingle* report = host.CreateSingleReport(pile, nullptr);
+    report->SetItems(o.files);
+    CString error;
+    if (!host.PrintToPdf(o.pdf, kDpi, &error)) {
+        err += QString("make-report: cannot write %1: %2\n").arg(o.pdf, error).toUtf8();
+        return 3;
+    }
+    out += (o.pdf + "\n").toUtf8();
+
+    for (int i = 0; i < o.files.size(); ++i) {
+        if (o.emfPrefix.isEmpty() && o.bmpPrefix.isEmpty()) break;
+        try {
+            tool.LoadPileFile(pile, o.files[i]);
+        } catch (const CFileException& e) {
+            err += FileError(o.files[i], e);
+            return 2;
+        }
+        if (!o.emfPrefix.isEmpty()) {
+            tool.m_nextSavePath = QString("%1-%2.emf").arg(o.emfPrefix).arg(i + 1);
+            if (!report->ExportEmf()) {
+                err += QString("make-report: cannot write %1\n").arg(tool.m_nextSavePath).toUtf8();
+                return 3;
+            }
+            out += (tool.m_nextSavePath + "\n").toUtf8();
+        }
+        if (!o.bmpPrefix.isEmpty()) {
+            const QString path = QString("%1-%2.bmp").arg(o.bmpPrefix).arg(i + 1);
+            if (!report->ExportWaveBitmap(path)) {
+                err += QString("make-report: cannot write %1\n").arg(path).toUtf8();
+                return 3;
+            }
+            out += (path + "\n").toUtf8();
+        }
+    }
+    return 0;
+}
+
+}  // namespace MakeReport

@@ -1,0 +1,20 @@
+// make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX]: the
+// single-pile report of the data files, one page each in order, as the program prints
+// it, to a PDF at 600 dpi; --emf also writes each page's metafile export as
+// PREFIX-N.emf and --bmp the bitmap export of each pile's curves as PREFIX-N.bmp.
+#include "platform/DrawContext.h"
+#include "tools/lib/ui/MakeReport.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    QByteArray out, err;
+    const int status = MakeReport::Run(app.arguments().mid(1), out, err);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+    return status;
+}

@@ -1,0 +1,224 @@
+#include "views/ReportPrintHost.h"
+
+#include "model/PileData.h"
+#include "model/PrintInfos.h"
+#include "model/TimeZoom.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/DrawContext.h"
+#include "platform/FileException.h"
+#include "platform/NumericCast.h"
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
+#include "print/RepSingle.h"
+#include "print/ReportHost.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+CReportPrintHost::CReportPrintHost(ReportHost* host) : m_pHost(host) {}
+
+CReportPrintHost::~CReportPrintHost() = default;
+
+void CReportPrintHost::SetBuilder(std::unique_ptr<CReportBuilder> builder) {
+    m_pBuilder.reset();  // the previous builder goes before the next one exists
+    m_pBuilder = std::move(builder);
+}
+
+CRepSingle* CReportPrintHost::CreateSingleReport(CPileData& pile, const ReportFileList* files) {
+    if (!m_pHost) return nullptr;
+    m_SavedPath = pile.m_Path;
+    m_pReportPile = &pile;
+    m_pBuilder.reset();
+    auto builder = std::make_unique<CRepSingle>(*m_pHost, pile, files);
+    CRepSingle* single = builder.get();
+    m_pBuilder = std::move(builder);
+    m_pHost->Settings().m_ReportMode = 1;
+    m_pBuilder->CollectItems();
+    return single;
+}
+
+void CReportPrintHost::PrintSingleReport(CPileData& pile, int kind, const ReportFileList* files, QWidget* parent) {
+    if (CreateSingleReport(pile, files)) Run(kind, parent);
+}
+
+const QImage* CReportPrintHost::RenderSingleReportBitmap(CPileData& pile, const CRect& target) {
+    if (!m_pHost) return nullptr;
+    m_pBuilder.reset();
+    m_pBuilder = std::make_unique<CRepSingle>(*m_pHost, pile, nullptr);
+    m_pBuilder->SetPreviewMode(true);
+    const QImage* bitmap = m_pBuilder->RenderBitmap(target);
+    m_pBuilder->SetPreviewMode(false);
+    return bitmap;
+}
+
+void CReportPrintHost::Run(int kind, QWidget* parent) {
+    if (!m_pBuilder) return;
+    switch (kind) {
+    case KindPreview: Preview(parent); break;
+    case KindPrint: Print(parent); break;
+    case KindWord: m_pBuilder->ExportWord(); break;
+    case KindEmf: m_pBuilder->ExportEmf(); break;
+    default: break;
+    }
+}
+
+bool CReportPrintHost::OnPreparePrinting(ReportPrintInfo& info) {
+    if (!m_pBuilder) return false;
+    return m_pBuilder->SetPageRange(info);
+}
+
+void CReportPrintHost::OnPrepareDC(CDC& dc, const DeviceGeometry& device) {
+    if (!m_pBuilder || !m_pHost || !dc.IsPrinting()) return;
+    m_Bands = ComputePageBands(m_pHost->Settings(), device);
+    m_pBuilder->SetPrintArea(m_Bands.area, dc);
+}
+
+void CReportPrintHost::OnPrint(CDC& dc, ReportPrintInfo& info) {
+    if (m_pBuilder) m_pBuilder->PaintPage(dc, &m_Bands, &info);
+}
+
+void CReportPrintHost::OnEndPrinting() {
+    if (!m_SavedPath.isEmpty() && m_pReportPile && m_pHost) {
+        const CString path = m_SavedPath;
+        m_SavedPath.clear();  // only the job that the single-pile report started reloads
+        try {
+            m_pHost->LoadPileFile(*m_pReportPile, path);
+        } catch (const CFileException& e) {
+            ReportError(e.GetErrorMessage(UiLanguage::IsEnglish()));
+        }
+    }
+    if (m_OnPrinted) m_OnPrinted();
+}
+
+void CReportPrintHost::PrintJob(QPagedPaintDevice& device, const DeviceGeometry& geometry, ReportPrintInfo& info,
+                                bool preview) {
+    info.preview = preview;
+    const int first = info.FirstPage(), last = info.LastPage();
+    try {
+        CDC dc(&device, geometry.dpiX, geometry.dpiY, true);
+        for (int page = first; page <= last; ++page) {
+            if (page > first) device.newPage();
+            info.currentPage = page;
+            OnPrepareDC(dc, geometry);
+            OnPrint(dc, info);
+        }
+    } catch (...) {
+        OnEndPrinting();
+        throw;
+    }
+    OnEndPrinting();
+}
+
+bool CReportPrintHost::PrintToPdf(const CString& path, int dpi, CString* error) {
+    auto fail = [error](const CString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    ReportPrintInfo info;
+    if (!OnPreparePrinting(info)) return fail("No report to print.");
+    if (info.LastPage() < info.FirstPage()) return fail("The report has no pages.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return fail(CFileException(CFileException::badPath, -1, path).GetErrorMessage(true));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(dpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator("ZYN_KAP");
+        DeviceGeometry g;
+        g.dpiX = g.dpiY = dpi;
+        g.horzRes = writer.width();
+        g.vertRes = writer.height();
+        try {
+            PrintJob(writer, g, info);
+        } catch (const CFileException& e) {
+            file.cancelWriting();
+            return fail(e.GetErrorMessage(true));
+        }
+    }
+    if (!file.commit()) return fail(CFileException(CFileException::diskFull, -1, path).GetErrorMessage(true));
+    return true;
+}
+
+DeviceGeometry CReportPrintHost::PrinterGeometry(const QPrinter& printer) {
+    DeviceGeometry g;
+    g.dpiX = g.dpiY = printer.resolution();
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    g.offX = paint.left();
+    g.offY = paint.top();
+    g.horzRes = printer.width();
+    g.vertRes = printer.height();
+    return g;
+}
+
+void CReportPrintHost::Preview(QWidget* parent) {
+    ReportPrintInfo info;
+    if (!OnPreparePrinting(info)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFromTo(info.minPage, std::max(info.minPage, info.maxPage));
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &info](QPrinter* p) {
+        ReportPrintInfo job = info;
+        if (p->fromPage() > 0) job.fromPage = p->fromPage();
+        if (p->toPage() > 0) job.toPage = p->toPage();
+        try {
+            PrintJob(*p, PrinterGeometry(*p), job, true);
+        } catch (const CFileException& e) {
+            ReportError(e.GetErrorMessage(UiLanguage::IsEnglish()));
+        }
+    });
+    dialog.exec();
+}
+
+void CReportPrintHost::Print(QWidget* parent) {
+    ReportPrintInfo info;
+    if (!OnPreparePrinting(info)) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, parent);
+    // The page range is preselected.
+    dialog.setMinMax(info.minPage, std::max(info.minPage, info.maxPage));
+    printer.setFromTo(info.minPage, std::max(info.minPage, info.maxPage));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.fromPage() > 0) info.fromPage = printer.fromPage();
+    if (printer.toPage() > 0) info.toPage = printer.toPage();
+    try {
+        PrintJob(printer, PrinterGeometry(printer), info);
+    } catch (const CFileException& e) {
+        printer.abort();
+        ReportError(e.GetErrorMessage(UiLanguage::IsEnglish()));
+    }
+}
+
+int CReportPrintHost::PrintWindowFirstSample(int scrollX, const CRect& plot, int n) {
+    const int d = scrollX - plot.left;
+    const int w = plot.Width();
+    if (d < 0 || w <= 0 || n <= 0) return 0;
+    const int v = SaturatingTrunc(double(d) * double(n - 1) / double(w));
+    return v < n - 1 ? v + 1 : n - 1;
+}
+
+void CReportPrintHost::StartPrinting(CPileData* pile, const CPileWave* record, int scrollX, QWidget* parent) {
+    if (!m_pBuilder || !m_pHost) return;
+    if (m_pHost->Settings().m_ReportMode == 1 && pile && record) {
+        pile->m_PrintFirstSample = PrintWindowFirstSample(scrollX, record->m_PlotRect, record->m_nSamples);
+        pile->m_PrintSampleCount = VisibleSampleCount(record->m_nSamples, record->m_TimeZoom);
+    }
+    if (m_OnPrinted) m_OnPrinted();
+    Print(parent);
+}
+
+void CReportPrintHost::ReportError(const CString& text) {
+    if (m_OnError) {
+        m_OnError(text);
+        return;
+    }
+    Prompts().PlainMessageBox(text, AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+}
