@@ -52,7 +52,8 @@ CAboutDlg::CAboutDlg(const CString& version, QWidget* parent) : QDialog(parent),
     auto* icon = new QLabel(this);
     icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     icon->setGeometry(du.Rect(11, 17, 20, 20));
-    MakeLabel(this, IDC_ABOUT_PRODUCT, QString::fromUtf8("双速度低应变分析系统 ZYN_KAP"))->setGeometry(du.Rect(40, 8, 140, 8));
+    // The product name takes the whole width (its English text is long); OK sits below it.
+    MakeLabel(this, IDC_ABOUT_PRODUCT, QString::fromUtf8("双速度低应变分析系统 ZYN_KAP"))->setGeometry(du.Rect(40, 8, 188, 8));
     MakeLabel(this, IDC_ABOUT_VERSION, "Version 1.0.40528")->setGeometry(du.Rect(40, 20, 140, 8));
     MakeLabel(this, IDC_ABOUT_CONTACT1, QString::fromUtf8("低应变法桩基完整性检测数据分析"))->setGeometry(du.Rect(40, 32, 140, 8));
     MakeLabel(this, IDC_ABOUT_CONTACT2, QString::fromUtf8("版权所有 (C) ZYN-TOVAK"))->setGeometry(du.Rect(40, 44, 140, 8));
@@ -60,7 +61,7 @@ CAboutDlg::CAboutDlg(const CString& version, QWidget* parent) : QDialog(parent),
     m_pLink->setGeometry(du.Rect(40, 56, 140, 8));
     m_pLink->SetURL(kWebAddress);
     auto* ok = MakeButton(this, IDC_OK_BUTTON, QString::fromUtf8("确定"));
-    ok->setGeometry(du.Rect(186, 7, 42, 14));
+    ok->setGeometry(du.Rect(186, 55, 42, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     OnInitDialog();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 // The shipped language files, compiled into the resource library.
@@ -268,6 +269,60 @@ TEST_F(LanguageTest, OurEnglishFileTranslatesEveryMenuItemAndPrompt) {
     }
 }
 
+// Alt with a letter must reach one control: within each dialog section of our English
+// file, and within each popup of the translated menu, no two texts share a mnemonic.
+TEST_F(LanguageTest, OurEnglishFileGivesEveryMnemonicOnePlacePerDialogAndPopup) {
+    auto mnemonic = [](const QString& text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&') continue;
+            if (text[i + 1] == u'&') { ++i; continue; }   // "&&" is a plain '&'
+            return text[i + 1].toLower();
+        }
+        return QChar();
+    };
+    QFile src(SourceEnglishLng());
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dir.write("English.lng", src.readAll()));
+    const IniFile lng(dir.file("English.lng"));
+    int dialogs = 0;
+    for (const CString& section : lng.Sections()) {
+        bool numeric = false;
+        section.toUInt(&numeric);
+        if (!numeric || section == "128") continue;   // [128] is the menu, checked below
+        ++dialogs;
+        std::map<QChar, CString> owner;
+        for (const CString& key : lng.Keys(section)) {
+            const QChar m = mnemonic(lng.GetString(section, key));
+            if (m.isNull()) continue;
+            const auto [it, fresh] = owner.emplace(m, key);
+            EXPECT_TRUE(fresh) << "[" << section.toStdString() << "] " << key.toStdString() << " and "
+                               << it->second.toStdString() << " share &" << QString(m).toStdString();
+        }
+    }
+    EXPECT_GE(dialogs, 6);
+
+    SetUserDefaultLangId(1033);
+    ASSERT_EQ(InitUILanguage(), 1033);
+    QMenuBar bar;
+    FillBar(bar);
+    TranslateMenu(&bar);
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                         const QString& where) {
+        std::map<QChar, QString> owner;
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            const QChar m = mnemonic(a->text());
+            if (!m.isNull()) {
+                const auto [it, fresh] = owner.emplace(m, a->text());
+                EXPECT_TRUE(fresh) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                                   << it->second.toStdString();
+            }
+            if (a->menu()) check(a->menu()->actions(), where + " > " + a->text());
+        }
+    };
+    check(bar.actions(), "menu bar");
+}
+
 TEST_F(LanguageTest, OurEnglishFileTranslatesTheDialogs) {
     QFile src(SourceEnglishLng());
     ASSERT_TRUE(src.open(QIODevice::ReadOnly));
@@ -296,6 +351,10 @@ TEST_F(LanguageTest, OurEnglishFileTranslatesTheDialogs) {
         for (QWidget* w : dlg->findChildren<QWidget*>()) {
             if (ResIdOf(w) == 0) continue;
             EXPECT_FALSE(textOf(w).contains(chinese)) << ResIdOf(w) << " " << textOf(w).toStdString();
+            // A one-line label shows its whole text (the About box's product name was cut).
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << ResIdOf(w) << " " << label->text().toStdString();
         }
         dlg->hide();
     }
