@@ -19,11 +19,32 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QVariant>
 
 #include <map>
+#include <memory>
 
 namespace {
+
+constexpr int kBuffer = 1024;
+
+// A language file as read once: its language and its values by section and key. Every
+// text of the interface is a lookup, so a file is parsed on first use and kept until the
+// module is reset (a file of many megabytes costs one read, not one per text).
+struct LanguageFile {
+    int language = 0;
+    IniFile::Table table;
+    // The value as the private-profile functions give it (a buffer of 1024 characters);
+    // a null string when the section or key is missing.
+    CString Text(const CString& section, const CString& key) const {
+        const auto s = table.constFind(IniFile::FoldName(section));
+        if (s == table.constEnd()) return CString();
+        const auto v = s->constFind(IniFile::FoldName(key));
+        if (v == s->constEnd()) return CString();
+        return v->left(kBuffer - 1);
+    }
+};
 
 struct LanguageState {
     CString programFolder;   // empty: the executable's folder
@@ -32,10 +53,22 @@ struct LanguageState {
     CString currentFile;     // the chosen *.lng, empty for the built-in texts
     int markedItem = ID_LANGUAGE_DEFAULT;
     int lastItem = ID_LANGUAGE_DEFAULT;
+    std::map<int, CString> itemFiles;   // language item -> the file listed for it
+    std::map<CString, std::shared_ptr<const LanguageFile>> parsed;
 };
 LanguageState g_lang;
 
-constexpr int kBuffer = 1024;
+const LanguageFile& ParsedFile(const CString& path) {
+    std::shared_ptr<const LanguageFile>& slot = g_lang.parsed[path];
+    if (!slot) {
+        const IniFile ini(path);
+        auto file = std::make_shared<LanguageFile>();
+        file->language = ini.GetInt("Language", "Language", 0);
+        file->table = ini.Entries();
+        slot = std::move(file);
+    }
+    return *slot;
+}
 
 // The language files beside the program, in the order a folder search returns them
 // (by name, without regard to case, as the file system of the original platform lists them).
@@ -47,36 +80,18 @@ QStringList LanguageFiles() {
     return files;
 }
 
-int FileLanguage(const CString& path) { return GetPrivateProfileInt("Language", "Language", 0, path); }
+int FileLanguage(const CString& path) { return ParsedFile(path).language; }
 
 void SetEnglishFromLanguage(int language) {
     if (language == 1033) UiLanguage::SetEnglish(true);
     else if (language == 2052 || language == 0) UiLanguage::SetEnglish(false);
 }
 
-QAction* FindAction(QMenu* menu, int id) {
-    if (!menu) return nullptr;
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) {
-            if (QAction* found = FindAction(a->menu(), id)) return found;
-        } else if (!a->isSeparator() && ActionId(a) == id) {
-            return a;
-        }
-    }
-    return nullptr;
-}
-
-CString ItemFilePath(QMenu* menu, int item) {
-    QAction* a = FindAction(menu, item);
-    if (!a) return CString();
-    // The listed file itself, whatever the case of its extension (the search that listed
-    // it does not look at case); otherwise the name with ".lng".
-    for (const QString& file : LanguageFiles()) {
-        QString name = QFileInfo(file).fileName();
-        name.chop(4);
-        if (name == a->text()) return file;
-    }
-    return QDir(LanguageProgramFolder()).filePath(a->text() + ".lng");
+// The file listed for a language item when the menu was built: its path comes from the
+// file found, never from the item's text (which a language file may translate).
+CString ItemFilePath(int item) {
+    const auto it = g_lang.itemFiles.find(item);
+    return it == g_lang.itemFiles.end() ? CString() : it->second;
 }
 
 void MarkRadio(QMenu* menu, int marked) {
@@ -118,7 +133,7 @@ void CollectResourceTexts(const std::vector<MenuResItem>& items, const CString& 
     }
 }
 
-void WalkMenu(const QList<QAction*>& actions, const CString& parentKey, const IniFile* lng,
+void WalkMenu(const QList<QAction*>& actions, const CString& parentKey, const LanguageFile* lng,
               const std::map<int, CString>& byId, const std::map<CString, CString>& byPosition) {
     for (qsizetype p = 0; p < actions.size(); ++p) {
         QAction* a = actions[p];
@@ -126,7 +141,7 @@ void WalkMenu(const QList<QAction*>& actions, const CString& parentKey, const In
         if (a->menu()) {
             const CString key = parentKey + "|" + CString::number(p);
             CString text;
-            if (lng) text = lng->GetString("128", key, CString(), kBuffer);
+            if (lng) text = lng->Text("128", key);
             else if (auto it = byPosition.find(key); it != byPosition.end()) text = it->second;
             if (!text.isEmpty()) a->setText(text);
             WalkMenu(a->menu()->actions(), key, lng, byId, byPosition);
@@ -135,7 +150,7 @@ void WalkMenu(const QList<QAction*>& actions, const CString& parentKey, const In
         const int id = ActionId(a);
         if (id == 0) continue;
         CString text;
-        if (lng) text = lng->GetString("128", CString::number(unsigned(id)), CString(), kBuffer);
+        if (lng) text = lng->Text("128", CString::number(unsigned(id)));
         else if (auto it = byId.find(id); it != byId.end()) text = it->second;
         if (!text.isEmpty()) a->setText(text);
     }
@@ -199,6 +214,8 @@ void ResetLanguageModule() {
     g_lang.currentFile.clear();
     g_lang.markedItem = ID_LANGUAGE_DEFAULT;
     g_lang.lastItem = ID_LANGUAGE_DEFAULT;
+    g_lang.itemFiles.clear();
+    g_lang.parsed.clear();
 }
 
 int InitUILanguage() {
@@ -235,6 +252,7 @@ int BuildLanguageMenu(QMenu* languageMenu) {
         name.chop(4);   // ".lng"
         QAction* a = languageMenu->addAction(name);
         a->setData(id);
+        g_lang.itemFiles[id] = file;
         if (language == chosen) g_lang.markedItem = id;
     }
     MarkRadio(languageMenu, g_lang.markedItem);
@@ -250,7 +268,7 @@ void SelectLanguage(int item, QMenu* languageMenu) {
             language = 0;
         } else {
             g_lang.markedItem = item;
-            g_lang.currentFile = ItemFilePath(languageMenu, item);
+            g_lang.currentFile = ItemFilePath(item);
             language = g_lang.currentFile.isEmpty() ? 0 : FileLanguage(g_lang.currentFile);
         }
         SetEnglishFromLanguage(language);
@@ -259,10 +277,9 @@ void SelectLanguage(int item, QMenu* languageMenu) {
     WritePrivateProfileString("Main", "Language", CString::number(language), LanguageConfigIniPath());
 }
 
-CString GetLanguageDescription(QMenu* languageMenu, int item) {
-    const CString path = ItemFilePath(languageMenu, item);
-    const CString description =
-        path.isEmpty() ? CString() : GetPrivateProfileString("Language", "Description", CString(), path, kBuffer);
+CString GetLanguageDescription(QMenu* /*languageMenu*/, int item) {
+    const CString path = ItemFilePath(item);
+    const CString description = path.isEmpty() ? CString() : ParsedFile(path).Text("Language", "Description");
     if (!description.isEmpty()) return description;
     return LoadLangString(IDS_LANGUAGE_DESCRIPTION);
 }
@@ -270,7 +287,7 @@ CString GetLanguageDescription(QMenu* languageMenu, int item) {
 CString LoadLangString(unsigned id) {
     CString text;
     if (!g_lang.currentFile.isEmpty())
-        text = GetPrivateProfileString("String", CString::number(id), CString(), g_lang.currentFile, kBuffer);
+        text = ParsedFile(g_lang.currentFile).Text("String", CString::number(id));
     if (text.isEmpty()) text = LoadResString(id);
     if (text.isNull()) return CString();
     text.replace(u'~', u'\n');
@@ -281,9 +298,9 @@ void LanguageTranslateDialog(QWidget* window, unsigned sectionId) { LanguageTran
 
 void LanguageTranslateDialog(QWidget* window, const CString& section) {
     if (!window || g_lang.currentFile.isEmpty()) return;
-    const IniFile lng(g_lang.currentFile);
+    const LanguageFile& lng = ParsedFile(g_lang.currentFile);
     auto translate = [&](QWidget* w, int id) {
-        const CString text = lng.GetString(section, CString::number(unsigned(id)), CString(), kBuffer);
+        const CString text = lng.Text(section, CString::number(unsigned(id)));
         if (!text.isEmpty()) SetControlText(w, text);
     };
     // The window's own key: 0 for a top-level dialog (its "resId" names its template),
@@ -292,7 +309,7 @@ void LanguageTranslateDialog(QWidget* window, const CString& section) {
     if (!window->isWindow() && own.isValid()) {
         translate(window, own.toInt());
     } else {
-        const CString caption = lng.GetString(section, "0", CString(), kBuffer);
+        const CString caption = lng.Text(section, "0");
         if (!caption.isEmpty()) window->setWindowTitle(caption);
     }
     for (QWidget* child : window->findChildren<QWidget*>()) {
@@ -304,8 +321,7 @@ void LanguageTranslateDialog(QWidget* window, const CString& section) {
 void TranslateMenu(QMenuBar* menu) {
     if (!menu) return;
     if (!g_lang.currentFile.isEmpty()) {
-        const IniFile lng(g_lang.currentFile);
-        WalkMenu(menu->actions(), CString(), &lng, {}, {});
+        WalkMenu(menu->actions(), CString(), &ParsedFile(g_lang.currentFile), {}, {});
         return;
     }
     std::map<int, CString> byId;
@@ -337,7 +353,11 @@ CString GetToolTipText(unsigned id, QMenu* languageMenu) {
     const CString text = CommandText(id, languageMenu);
     const qsizetype nl = text.indexOf(u'\n');
     if (nl < 0) return CString();
-    return text.mid(nl + 1);
+    // A tooltip that looks like markup would be shown as rich text: it is escaped so that
+    // the text shows as written.
+    const CString tip = text.mid(nl + 1);
+    if (!Qt::mightBeRichText(tip)) return tip;
+    return "<p style='white-space:pre'>" + tip.toHtmlEscaped() + "</p>";
 }
 
 CString CurrentLanguageFile() { return g_lang.currentFile; }
@@ -352,7 +372,10 @@ int ActionId(const QAction* action) {
 }
 
 void SetControlText(QWidget* control, const CString& text) {
-    if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setTextFormat(Qt::PlainText);   // a language file's text is never markup
+        label->setText(text);
+    }
     else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);

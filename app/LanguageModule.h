@@ -43,7 +43,8 @@ void LanguageTranslateDialog(QWidget* window, const CString& section);
 // built-in texts of menu 128.
 void TranslateMenu(QMenuBar* menu);
 
-// The status-bar prompt and the toolbar tooltip of a command (a null string when none).
+// The status-bar prompt and the toolbar tooltip of a command (a null string when none);
+// a tooltip that would read as markup comes escaped, so that it shows as written.
 CString GetPromptText(unsigned id, QMenu* languageMenu);
 CString GetToolTipText(unsigned id, QMenu* languageMenu);
 
@@ -54,5 +55,6 @@ int LastLanguageItem();
 
 // The command id an action carries (QAction::data), 0 when none.
 int ActionId(const QAction* action);
-// Sets the text a control shows (caption, label, button, group title, edit text).
+// Sets the text a control shows (caption, label, button, group title, edit text), as
+// plain text.
 void SetControlText(QWidget* control, const CString& text);

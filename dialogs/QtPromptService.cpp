@@ -18,6 +18,7 @@ int QtPromptService::OwnMessageBox(const CString& text, const CString& caption, 
 int QtPromptService::PlainMessageBox(const CString& text, const CString& caption, unsigned flags) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);   // messages carry paths and texts from files: never markup
     box.setText(text);
     switch (flags & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;

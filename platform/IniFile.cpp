@@ -173,6 +173,24 @@ CStringArray IniFile::Keys(const CString& section) const {
     return names;
 }
 
+IniFile::Table IniFile::Entries() const {
+    Table table;
+    CString current;
+    bool open = false;   // false before any section and in a repeated one
+    for (const Line& l : m_lines) {
+        if (l.kind == 1) {
+            current = FoldName(l.name);
+            open = !table.contains(current);
+            if (open) table.insert(current, {});
+        } else if (l.kind == 2 && open) {
+            QHash<CString, CString>& section = table[current];
+            const CString key = FoldName(l.name);
+            if (!section.contains(key)) section.insert(key, l.value);
+        }
+    }
+    return table;
+}
+
 void IniFile::SetString(const CString& section, const CString& key, const CString& value) {
     Line entry = ParseLine(key + u'=' + value);
     entry.text = key + u'=' + value;

@@ -8,6 +8,7 @@
 // every other line as it was and replaces the file only when the whole text is written.
 #include "platform/WinTypes.h"
 
+#include <QHash>
 #include <QList>
 
 class IniFile {
@@ -34,6 +35,11 @@ public:
     // The section names and the key names of a section, in file order, first matches only.
     CStringArray Sections() const;
     CStringArray Keys(const CString& section) const;
+    // Every value that GetString finds (first matching section, first matching key),
+    // by section and key case-folded: one pass, for a file read once and asked often.
+    using Table = QHash<CString, QHash<CString, CString>>;
+    Table Entries() const;
+    static CString FoldName(const CString& name) { return name.toCaseFolded(); }
 
     // WritePrivateProfileString in memory: replaces the first matching key, or adds it at
     // the end of the first matching section, or adds the section at the end of the file.

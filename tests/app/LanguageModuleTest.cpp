@@ -19,6 +19,9 @@
 #include "dialogs/ReFineIndexDlg.h"
 #include "dialogs/ResId.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextDocument>
 #include <QLabel>
 #include <QApplication>
 #include <QMenu>
@@ -196,6 +199,7 @@ TEST_F(LanguageTest, PromptsAndTooltipsSplitAtTheFirstLineBreak) {
     ASSERT_TRUE(dir.write("Test.lng", Lng(1033,
         "Description=Test language\r\n[String]\r\n32905=Save it~Save~more\r\n32843=Only a prompt\r\n"
         "57345=Two~lines\r\n32845=\r\n")));
+    ASSERT_TRUE(dir.write("Zed.lng", Lng(2052)));   // no Description
     QMenu lang;
     lang.addAction("x")->setData(ID_LANGUAGE_DEFAULT);
     WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
@@ -213,11 +217,61 @@ TEST_F(LanguageTest, PromptsAndTooltipsSplitAtTheFirstLineBreak) {
     EXPECT_TRUE(LoadLangString(4242).isNull());
     // A language item: its file's Description; without one, string 5051.
     EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST, &lang), "Test language");
+    EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST + 1, &lang), QString::fromUtf8("切换到此界面语言（重启程序后生效）"));
+    EXPECT_EQ(GetToolTipText(ID_LANGUAGE_FIRST + 1, &lang), QString::fromUtf8("界面语言"));
+    // A file is read once and kept for the run: rewriting it changes no text.
     ASSERT_TRUE(dir.write("Test.lng", Lng(1033)));
-    EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST, &lang), QString::fromUtf8("切换到此界面语言（重启程序后生效）"));
-    EXPECT_EQ(GetToolTipText(ID_LANGUAGE_FIRST, &lang), QString::fromUtf8("界面语言"));
+    EXPECT_EQ(GetPromptText(ID_LANGUAGE_FIRST, &lang), "Test language");
+    EXPECT_EQ(LoadLangString(57345), "Two\nlines");
     EXPECT_EQ(GetPromptText(32914, &lang), "");   // "\ntest": an empty prompt
     EXPECT_EQ(GetToolTipText(32914, &lang), "test");
+}
+
+TEST_F(LanguageTest, AFileIsReadOnceHowEverManyTextsAreLookedUp) {
+    // A file of a few megabytes: reading it is what costs; a lookup must not read it again.
+    QByteArray big = Lng(1033, "[String]\r\n57345=Idle\r\n");
+    for (int i = 0; i < 60000; ++i) big += "9" + QByteArray::number(100000 + i) + "=filler text of a long file\r\n";
+    ASSERT_TRUE(dir.write("Big.lng", big));
+    SetUserDefaultLangId(1033);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(InitUILanguage(), 1033);
+    const qint64 read = timer.restart();
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(LoadLangString(57345), "Idle");
+    EXPECT_LT(timer.elapsed(), std::max<qint64>(read, 20)) << "one read took " << read << " ms";
+}
+
+TEST_F(LanguageTest, TextsShowAsPlainTextAndTheFileChosenIsTheOneListed) {
+    ASSERT_TRUE(dir.write("Mark.lng", Lng(1033,
+        "[String]\r\n32905=<b>Save</b>~<i>Save</i> & go\r\n[100]\r\n1081=<b>bold</b>\r\n"
+        "[128]\r\n5051=../../elsewhere/Other\r\n")));
+    ASSERT_TRUE(dir.write("Other.lng", Lng(2052)));
+    WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
+    ASSERT_EQ(InitUILanguage(), 1033);
+    // A label shows the characters of the file, not markup.
+    QDialog dlg;
+    auto* label = new QLabel("x", &dlg);
+    label->setProperty("resId", 1081);
+    LanguageTranslateDialog(&dlg, 100u);
+    EXPECT_EQ(label->text(), "<b>bold</b>");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    // A tooltip that reads as markup is escaped: shown, it is the text of the file.
+    QTextDocument shown;
+    shown.setHtml(GetToolTipText(32905, nullptr));
+    EXPECT_EQ(shown.toPlainText(), "<i>Save</i> & go");
+    // The language menu, translated from the file, names its items differently from
+    // their files: the item still chooses the file listed for it.
+    QMenuBar bar;
+    FillBar(bar);
+    const int marked = BuildLanguageMenu(LanguageMenu(bar));
+    EXPECT_EQ(marked, ID_LANGUAGE_FIRST);   // Mark.lng, the language stored
+    TranslateMenu(&bar);
+    EXPECT_EQ(LanguageMenu(bar)->actions().at(2)->text(), "../../elsewhere/Other");
+    SelectLanguage(ID_LANGUAGE_FIRST, LanguageMenu(bar));
+    EXPECT_EQ(QFileInfo(CurrentLanguageFile()).canonicalFilePath(), QFileInfo(dir.file("Mark.lng")).canonicalFilePath());
+    SelectLanguage(ID_LANGUAGE_FIRST + 1, LanguageMenu(bar));
+    EXPECT_EQ(QFileInfo(CurrentLanguageFile()).canonicalFilePath(), QFileInfo(dir.file("Other.lng")).canonicalFilePath());
+    EXPECT_EQ(StoredLanguage(), 2052);
 }
 
 TEST_F(LanguageTest, DialogsTranslateByResIdAndKeepTextsWithoutValue) {

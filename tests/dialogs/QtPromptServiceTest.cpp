@@ -115,3 +115,15 @@ TEST(QtPromptService, PlainBoxMapsButtonsIconsAndAnswers) {
     }
     UiLanguage::SetEnglish(savedLanguage);
 }
+
+TEST(QtPromptService, PlainBoxShowsMarkupAsWritten) {
+    QtPromptService prompts;
+    WithModal([&] { return prompts.PlainMessageBox("<b>/tmp/a.KDQ</b> & more", "Tips", MB_OK); },
+              [](QWidget* modal) {
+                  auto* box = qobject_cast<QMessageBox*>(modal);
+                  ASSERT_NE(box, nullptr);
+                  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                  EXPECT_EQ(box->text(), "<b>/tmp/a.KDQ</b> & more");
+                  QTest::keyClick(box, Qt::Key_Escape);
+              });
+}
