@@ -95,18 +95,25 @@ InstrumentConversionState& ZynConversion() {
     return state;
 }
 
-CString InstrumentOutputPath(const CString& inputPath) {
-    // The output takes the input's name with the data-file extension. Cutting a fixed
-    // number of characters instead would merge P01A.ZYN and P01B.ZYN into one file and
-    // leave a short name with no name at all.
+CString InstrumentOutputPath(const CString& inputPath, const QSet<CString>& taken) {
     const qsizetype slash = inputPath.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = inputPath.lastIndexOf(QLatin1Char('.'));
-    const CString stem = (dot > slash + 1) ? inputPath.left(dot) : inputPath;
-    return stem + QStringLiteral(".KDQ");
+    const CString folder = inputPath.left(slash + 1);
+    const CString name = inputPath.mid(slash + 1);
+    // The instrument names its files with a letter per test before the extension (P01A,
+    // P01B): the output drops it with the extension.
+    if (name.size() > 5) {
+        const CString cut = folder + name.left(name.size() - 5) + QStringLiteral(".KDQ");
+        if (!taken.contains(cut)) return cut;
+    }
+    // The cut leaves no name, or another input already gave it: the whole stem.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return folder + (dot > 0 ? name.left(dot) : name) + QStringLiteral(".KDQ");
 }
 
 bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
-    const CString outputPath = InstrumentOutputPath(inputPath);
+    InstrumentConversionState& shared = ZynConversion();
+    const CString outputPath = InstrumentOutputPath(inputPath, shared.Outputs);
+    shared.Outputs.insert(outputPath);
     if (QFileInfo::exists(outputPath)) {
         const int answer = Prompts().PlainMessageBox(outputPath + QStringLiteral("已存在，是否覆盖？"),
                                                      AppMessageCaption(), MB_OKCANCEL);
@@ -128,7 +135,6 @@ bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
     if (!date.isValid()) CFileException::Throw(CFileException::invalidFile, -1, inputPath);
 
     const std::int32_t fromFile = SaturatingTrunc(double(fields.diameterMetres * 1000.0f));
-    InstrumentConversionState& shared = ZynConversion();
     std::int32_t diameter = fromFile;
     if (shared.ApplyToAll)
         diameter = shared.Diameter;

@@ -62,9 +62,9 @@ TEST(InstrumentConverter, WritesTheVersion3LayoutByteForByte) {
     FixedPrompt prompt;
     prompt.answer = IDCANCEL;
     ASSERT_TRUE(ConvertInstrumentFile(dir.file("P01A.ZYN"), &prompt));
-    EXPECT_EQ(prompt.shownPath, dir.file("P01A.KDQ"));
+    EXPECT_EQ(prompt.shownPath, dir.file("P01.KDQ"));
     EXPECT_EQ(prompt.shownDiameter, 800);
-    const QByteArray out = dir.read("P01A.KDQ");
+    const QByteArray out = dir.read("P01.KDQ");
     ASSERT_EQ(out.size(), 140 + 3 * 4096);
 
     QByteArray want(140, '\0');
@@ -147,12 +147,42 @@ TEST(InstrumentConverter, DatesThatDoNotFitAndBadInputs) {
 
     ASSERT_TRUE(dir.write("short.ZYN", InstrumentFile("2021-06-15", 0.5f).left(int(kInstrumentFileSize) - 1)));
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("short.ZYN"), nullptr); }), CFileException::invalidFile);
-    EXPECT_FALSE(QFile::exists(dir.file("short.KDQ")));
+    EXPECT_FALSE(QFile::exists(dir.file("shor.KDQ")));
     ASSERT_TRUE(dir.write("nodate.ZYN", InstrumentFile("not a date", 0.5f)));
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("nodate.ZYN"), nullptr); }), CFileException::invalidFile);
     EXPECT_EQ(FileErrorCause([&] { ConvertInstrumentFile(dir.file("missing.ZYN"), nullptr); }), CFileException::fileNotFound);
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01A.ZYN"), "/a/b.c/P01A.KDQ");
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/P01B.ZYN"), "/a/b.c/P01B.KDQ");  // never the same file as P01A
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/X.ZYN"), "/a/b.c/X.KDQ");
-    EXPECT_EQ(InstrumentOutputPath("/a/b.c/noext"), "/a/b.c/noext.KDQ");
+}
+
+TEST(InstrumentConverter, OutputDropsTheTestLetterUnlessTwoInputsWouldShareAName) {
+    struct Case { const char* input; QSet<CString> taken; const char* output; };
+    const Case cases[] = {
+        {"/a/b.c/P01A.ZYN", {}, "/a/b.c/P01.KDQ"},                   // five characters go
+        {"/a/b.c/P01B.ZYN", {"/a/b.c/P01.KDQ"}, "/a/b.c/P01B.KDQ"},  // P01A took P01.KDQ
+        {"/a/b.c/P1.ZYN", {}, "/a/b.c/P.KDQ"},
+        {"/a/b.c/X.ZYN", {}, "/a/b.c/X.KDQ"},                        // the cut leaves no name
+        {"/a/b.c/A.ZYN", {"/a/b.c/A.KDQ"}, "/a/b.c/A.KDQ"},          // the whole stem in any case
+        {"/a/b.c/noext", {}, "/a/b.c/noext.KDQ"},
+        {"/a/b.c/noextension", {}, "/a/b.c/noexte.KDQ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InstrumentOutputPath(c.input, c.taken), c.output) << c.input;
+
+    // One folder conversion: each input gets its own output and no question is asked.
+    TempDir dir;
+    ScriptedMessageService prompts;
+    ZynConversion() = {};
+    const QByteArray a = InstrumentFile("2021-06-15", 0.5f), b = InstrumentFile("2021-06-16", 0.6f);
+    ASSERT_TRUE(dir.write("P01A.ZYN", a));
+    ASSERT_TRUE(dir.write("P01B.ZYN", b));
+    ASSERT_TRUE(dir.write("P02A.ZYN", a));
+    for (const char* input : {"P01A.ZYN", "P01B.ZYN", "P02A.ZYN"}) ASSERT_TRUE(ConvertInstrumentFile(dir.file(input), nullptr));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(dir.read("P01.KDQ").mid(50, 90), dir.read("P02.KDQ").mid(50, 90));
+    EXPECT_NE(dir.read("P01.KDQ").mid(50, 90), dir.read("P01B.KDQ").mid(50, 90));
+    EXPECT_FALSE(QFile::exists(dir.file("P01A.KDQ")));
+    // The next conversion starts afresh: P01B.ZYN alone gives P01.KDQ, which exists.
+    ZynConversion() = {};
+    prompts.Answer(IDCANCEL);
+    EXPECT_FALSE(ConvertInstrumentFile(dir.file("P01B.ZYN"), nullptr));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, dir.file("P01.KDQ") + QStringLiteral("已存在，是否覆盖？"));
 }
