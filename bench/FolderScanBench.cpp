@@ -1,0 +1,56 @@
+// Opening a project folder (scan, sort, project file written) of 1000, 5000 and 20 000
+// data files, against the floor of a plain scan of the same folder: listing it and
+// reading the first 64 bytes of every data file. The per-file time shows whether the
+// open stays linear. Run by hand on an optimised build: build-rel/bench/FolderScanBench
+#include "BenchSupport.h"
+
+#include "model/ProjectInfo.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+// The plain scan: every file of the folder listed, each .KDQ opened and its header bytes read.
+int PlainScan(const QString& folder) {
+    int read = 0;
+    char header[64];
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QStringLiteral(".KDQ"))) continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(header, sizeof header) > 0) ++read;
+    }
+    return read;
+}
+
+void OpenProjectFolder(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString folder = Bench::EnsureFolder(count);
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot write the folder");
+        return;
+    }
+    CProjectInfo project;
+    int listed = 0;
+    const double ms = Bench::TimeAgainstFloor(
+        state, [] {}, [&] { project.OpenFolder(folder); }, [&] { listed = PlainScan(folder); });
+    state.counters["files"] = double(project.m_Files.size());
+    state.counters["us_per_file"] = ms * 1000.0 / double(count);
+    if (listed != count) state.SkipWithError("the plain scan did not read every file");
+}
+BENCHMARK(OpenProjectFolder)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // texts and dates of the headers
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
