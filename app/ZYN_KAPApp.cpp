@@ -7,6 +7,7 @@
 #include "dialogs/DialogTranslation.h"
 #include "model/AppPaths.h"
 #include "model/StringHelpers.h"
+#include "platform/BusyPulse.h"
 #include "platform/FileException.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
@@ -16,6 +17,7 @@
 #include "views/SingleAnalysisView.h"
 #include "views/ZYN_KAPView.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -126,13 +128,28 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
         path = arg;
         break;
     }
-    if (!path.isEmpty() && m_pDocument && !OpenDocumentFile(path)) return false;
 
     // Without a window manager nothing maximises the window: give it the screen first.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
     m_pMainWnd->setAcceptDrops(true);
+    if (!path.isEmpty() && m_pDocument) return OpenCommandLineFile(path);
     return true;
+}
+
+bool CZYN_KAPApp::OpenCommandLineFile(const CString& path) {
+    // The window is shown before the file opens: opening it scans its folder, which takes
+    // a while on a folder of thousands of files. Meanwhile the window repaints, a frame at
+    // a time, under the wait cursor; input waits until the open is done.
+    const auto keepAlive = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    keepAlive();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SetBusyPulseHandler(keepAlive);
+    const bool opened = OpenDocumentFile(path);
+    SetBusyPulseHandler({});
+    QGuiApplication::restoreOverrideCursor();
+    // A window closed while the file opened ends the program as a failed open does.
+    return opened && m_pMainWnd && m_pMainWnd->isVisible();
 }
 
 bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {

@@ -71,6 +71,8 @@ public:
     void SetModalRunner(ModalRunner runner) { m_ModalRunner = std::move(runner); }
 
 private:
+    // The command line's file, opened once the window is shown.
+    bool OpenCommandLineFile(const CString& path);
     AppFolders m_Folders;
     CSDIDocTemplate m_Templates[2];
     CRecentFileList m_RecentFileList;

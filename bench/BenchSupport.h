@@ -61,22 +61,29 @@ inline double MsSince(Clock::time_point start) {
 
 // Times op and floor once per iteration: the benchmark's own time is op's (manual time),
 // and the counters "floor_ms" and "x_floor" print the floor and the ratio beside it.
-// prepare runs untimed before each op (a fresh load, a cleared cache). Returns the mean
-// time of op in milliseconds.
+// prepare runs untimed before each op (a fresh load, a cleared cache). With apart set the
+// floor runs as many times after the op's loop instead of beside each op (for work so
+// short that the two would only evict each other's data from the caches). Returns the
+// mean time of op in milliseconds.
 template <typename Prepare, typename Op, typename Floor>
-double TimeAgainstFloor(benchmark::State& state, Prepare prepare, Op op, Floor floor) {
+double TimeAgainstFloor(benchmark::State& state, Prepare prepare, Op op, Floor floor, bool apart = false) {
     double opTotal = 0.0, floorTotal = 0.0;
     for (auto _ : state) {
         prepare();
         const auto a = Clock::now();
         op();
         const double opMs = MsSince(a);
+        opTotal += opMs;
+        state.SetIterationTime(opMs / 1000.0);
+        if (apart) continue;
         const auto b = Clock::now();
         floor();
-        const double floorMs = MsSince(b);
-        opTotal += opMs;
-        floorTotal += floorMs;
-        state.SetIterationTime(opMs / 1000.0);
+        floorTotal += MsSince(b);
+    }
+    if (apart) {
+        const auto b = Clock::now();
+        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) floor();
+        floorTotal = MsSince(b);
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floorTotal / n;

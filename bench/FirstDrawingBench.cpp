@@ -162,7 +162,7 @@ void RepaintFromTheCache(benchmark::State& state) {
         CPileWave& r = s.Record(1);
         r.SetCursorIfInPlot(10 + (x++ % 1300), r.m_PlotRect.top + 50);
     };
-    Bench::TimeAgainstFloor(state, move, [&] { s.PaintPanes(); }, floor);
+    Bench::TimeAgainstFloor(state, move, [&] { s.PaintPanes(); }, floor, true);
 }
 BENCHMARK(RepaintFromTheCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

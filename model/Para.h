@@ -28,10 +28,20 @@ public:
 
     // ---- Drawing ----
     // Stores the grey flag and draws the lines into the panel's own bitmap. Nothing
-    // without a context. Returns 0.
+    // without a context. Returns 0. The bitmap is kept while its size holds, and a panel
+    // whose lines, background and resolution are those already drawn is not drawn again
+    // (every paint of a record renders its panel).
     int Render(CDC* dc, BOOL grey);
     // Background, FillLines, then the lines one pitch apart, each underlined.
     void DrawLines(CDC& dc);
+
+private:
+    // The background and the lines as they stand (FillLines has run).
+    void DrawFilledLines(CDC& dc);
+    // What the bitmap shows.
+    CStringArray m_DrawnLines;
+    std::uint8_t m_DrawnGrey = 0;
+    int m_DrawnDpi = 0;
 };
 
 class CParaWave : public CPara {

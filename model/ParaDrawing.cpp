@@ -7,20 +7,35 @@
 int CPara::Render(CDC* dc, BOOL grey) {
     if (!dc) return 0;
     m_bGrey = grey ? 1 : 0;
-    m_Bitmap = CDC::CreateCompatibleBitmap(m_Rect.Width(), m_Rect.Height());
+    const QImage::Format format = m_Bitmap.format();
+    const bool sameSize = !m_Bitmap.isNull() && m_Bitmap.width() == m_Rect.Width() && m_Bitmap.height() == m_Rect.Height();
+    FillLines();
+    if (sameSize && format == QImage::Format_RGB32 && m_Lines == m_DrawnLines && m_bGrey == m_DrawnGrey &&
+        dc->DpiX() == m_DrawnDpi && !dc->IsPrinting())
+        return 0;
+    CDC::ReuseCompatibleBitmap(m_Bitmap, m_Rect.Width(), m_Rect.Height());
     if (m_Bitmap.isNull()) return 0;
-    CDC mem(&m_Bitmap, *dc);
-    DrawLines(mem);
+    {
+        CDC mem(&m_Bitmap, *dc);
+        DrawFilledLines(mem);
+    }
+    m_DrawnLines = m_Lines;
+    m_DrawnGrey = m_bGrey;
+    m_DrawnDpi = dc->IsPrinting() ? 0 : dc->DpiX();
     return 0;
 }
 
 void CPara::DrawLines(CDC& dc) {
+    FillLines();
+    DrawFilledLines(dc);
+}
+
+void CPara::DrawFilledLines(CDC& dc) {
     const float k = dc.ScaleX();
     CRect p = m_Rect;
     if (!dc.IsPrinting()) p.OffsetRect(-p.left, -p.top);
     dc.FillSolidRect(p, m_bGrey ? RGB(0xDE, 0xDE, 0xDE) : RGB(255, 255, 255));
 
-    FillLines();
     if (m_Lines.isEmpty()) return;
 
     // The height of a line in the context's font sets the pitch; lines that would not

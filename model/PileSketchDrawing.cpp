@@ -30,7 +30,7 @@ int VisibleSamples(const CPileWave& r) { return VisibleSampleCount(r.m_nSamples,
 }  // namespace
 
 int PileSketch::RenderPileSchematic(PileSketch& sketch, CDC& dc) {
-    sketch.m_Bitmap = CDC::CreateCompatibleBitmap(sketch.m_Rect.Width(), sketch.m_Rect.Height());
+    CDC::ReuseCompatibleBitmap(sketch.m_Bitmap, sketch.m_Rect.Width(), sketch.m_Rect.Height());
     if (sketch.m_Bitmap.isNull()) return 0;
     CDC mem(&sketch.m_Bitmap, dc);
     mem.SelectFont(GdiFont{"Arial", ScaledPixels(16.0f, dc.ScaleX()), 400});

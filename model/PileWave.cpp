@@ -28,7 +28,14 @@ CPileWave::CPileWave(const float* pV1, const float* pV2, int n, const PileFileHe
     SetCurves(n, pV1, pV2);
 }
 
-CPileWave::~CPileWave() = default;
+CPileWave::~CPileWave() {
+    // The pictures serve the records drawn next (the next file's).
+    CDC::RecycleBitmap(m_WaveBitmap);
+    CDC::RecycleBitmap(m_AnalysisBitmap);
+    CDC::RecycleBitmap(m_Sketch.m_Bitmap);
+    CDC::RecycleBitmap(m_Readout1.m_Bitmap);
+    CDC::RecycleBitmap(m_Readout2.m_Bitmap);
+}
 
 int CPileWave::SetCurves(int n, const float* pV1, const float* pV2) {
     CheckSampleCount(n);

@@ -332,4 +332,15 @@ public:
     int m_MarginBottom = 2;
     int m_SketchGap = 23;
     float m_FixedScale = -1.0f;         // amplitude filling half the plot height; <= 0: each drawing's own peak
+
+    // What the last paint copied into m_WaveBitmap (image cache keys and where), so that
+    // a paint with nothing new copies nothing; not stored.
+    struct PaintedParts {
+        qint64 picture = 0, sketch = 0, panel = 0;
+        CRect view, panelRect;
+        int sketchTop = 0;
+        bool analysis = false, overview = false;
+        bool operator==(const PaintedParts&) const = default;
+    };
+    PaintedParts m_PaintedParts;
 };

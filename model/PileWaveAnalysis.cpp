@@ -83,7 +83,7 @@ int CPileWave::LayoutAnalysis(const CRect& rect, CDC& /*dc*/) {
 }
 
 int CPileWave::RenderAnalysisDiagram(CDC& dc) {
-    m_AnalysisBitmap = CDC::CreateCompatibleBitmap(m_AnalysisRect.Width(), m_AnalysisRect.Height());
+    CDC::ReuseCompatibleBitmap(m_AnalysisBitmap, m_AnalysisRect.Width(), m_AnalysisRect.Height());
     if (m_AnalysisBitmap.isNull()) return 0;
     {
         CDC mem(&m_AnalysisBitmap, dc);

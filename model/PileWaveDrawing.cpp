@@ -80,7 +80,8 @@ int CPileWave::RenderWave(CDC& dc, BOOL print) {
         m_V2Colour = CurveFormatAt(CurveV2).Color;
         m_FillColour = kScreenFill;
     }
-    m_WaveBitmap = CDC::CreateCompatibleBitmap(m_ViewRect.Width(), m_ViewRect.Height());
+    // The picture of the last rendering is drawn over again while its size holds.
+    CDC::ReuseCompatibleBitmap(m_WaveBitmap, m_ViewRect.Width(), m_ViewRect.Height());
     if (m_WaveBitmap.isNull()) return 0;
     {
         CDC mem(&m_WaveBitmap, dc);
@@ -279,21 +280,37 @@ int CPileWave::PaintWave(CDC& dc) {
     const BOOL grey = IsGreyRecord(*this) ? 1 : 0;
 
     if (!m_WaveBitmap.isNull()) {
-        CDC mem(&m_WaveBitmap, dc);
         const int top = m_ViewRect.top;  // the bitmap starts at the view's top
         const int plotHeight = m_PlotRect.Height();
         if (analysis) {
             dc.FillSolidRect(CRect(m_PlotRect.right, plotHeight + m_SketchGap, m_ViewRect.right, m_ViewRect.bottom), kWhite);
-        } else {
-            if (!m_bOverview) {
-                mem.FillSolidRect(CRect(0, plotHeight + m_SketchGap, m_ViewRect.Width(), m_ViewRect.Height()), kWhite);
-            }
-            const QImage& sketch = m_Sketch.m_Bitmap;
-            mem.BitBlt(m_ViewRect.left, plotHeight + m_SketchGap, sketch.width(), sketch.height(), sketch, 0, 0);
         }
-        m_Readout1.Render(&dc, grey);
+        m_Readout1.Render(&dc, grey);  // drawn again only when its lines change
+        const QImage& sketch = m_Sketch.m_Bitmap;
         const QImage& panel = m_Readout1.m_Bitmap;
-        mem.BitBlt(m_Readout1.m_Rect.left, m_Readout1.m_Rect.top - top, panel.width(), panel.height(), panel, 0, 0);
+        // The sketch and the panel are copied into the picture only when they, the picture
+        // or the layout changed since the last paint: a mouse move costs one blit, or two
+        // when the read-outs changed. (The panel lies beside the sketch band, so it can be
+        // copied alone.)
+        PaintedParts parts{m_WaveBitmap.cacheKey(), analysis ? 0 : sketch.cacheKey(), panel.cacheKey(),
+                           m_ViewRect, m_Readout1.m_Rect, plotHeight + m_SketchGap, analysis, m_bOverview != 0};
+        PaintedParts sketchPart = parts, lastSketchPart = m_PaintedParts;
+        sketchPart.panel = lastSketchPart.panel = 0;
+        const bool copySketch = !(sketchPart == lastSketchPart);
+        if (copySketch || parts.panel != m_PaintedParts.panel) {
+            {
+                CDC mem(&m_WaveBitmap, dc);
+                if (!analysis && copySketch) {
+                    if (!m_bOverview) {
+                        mem.FillSolidRect(CRect(0, plotHeight + m_SketchGap, m_ViewRect.Width(), m_ViewRect.Height()), kWhite);
+                    }
+                    mem.BitBlt(m_ViewRect.left, plotHeight + m_SketchGap, sketch.width(), sketch.height(), sketch, 0, 0);
+                }
+                mem.BitBlt(m_Readout1.m_Rect.left, m_Readout1.m_Rect.top - top, panel.width(), panel.height(), panel, 0, 0);
+            }
+            parts.picture = m_WaveBitmap.cacheKey();
+            m_PaintedParts = parts;
+        }
     }
     dc.BitBlt(m_ViewRect.left, m_ViewRect.top, m_ViewRect.Width(), m_ViewRect.Height(), m_WaveBitmap, 0, 0);
 

@@ -3,6 +3,7 @@
 #include "model/PileFileBlocks.h"
 #include "model/StringHelpers.h"
 #include "platform/BinaryStream.h"
+#include "platform/BusyPulse.h"
 #include "platform/FileException.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,22 @@ bool ReadInt32At(BinaryReader& in, qint64 offset, std::int32_t& value) {
     return in.ok();
 }
 
+// The fixed fields at the start of a data file (version, block offsets), read in one call.
+class HeaderBytes {
+public:
+    static constexpr qint64 kSize = 64;
+    explicit HeaderBytes(QFile& file) : m_bytes(file.read(kSize)) {}
+    // An int32 at offset, or false when the file is too short for it.
+    bool Int32At(qint64 offset, std::int32_t& value) const {
+        if (offset < 0 || offset + 4 > m_bytes.size()) return false;
+        std::memcpy(&value, m_bytes.constData() + offset, 4);  // little-endian, as the files
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
 // The stored curve mode, as the views take it: anything outside 0..2 shows both curves.
 std::int32_t CurveModeOrBoth(std::int32_t mode) { return (mode >= 0 && mode <= 2) ? mode : 2; }
 
@@ -47,10 +65,11 @@ bool IsSaveAsMarker(const QByteArray& field) {
 }
 
 bool SniffHeader(QFile& file, PileFileEntry& entry) {
+    const HeaderBytes head(file);
     BinaryReader in(&file);
     const qint64 size = in.size();
     std::int32_t version = 0;
-    if (!ReadInt32At(in, 10, version)) return false;
+    if (!head.Int32At(10, version)) return false;
 
     switch (version) {
     case 1:
@@ -60,7 +79,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
 
     case 2000: {
         std::int32_t header = 0;
-        if (!ReadInt32At(in, 18, header)) return false;
+        if (!head.Int32At(18, header)) return false;
         if (header < 0 || qint64(header) + 345 > size || !in.seek(header)) return false;
         PileHeader2000 block;
         in.readBytes(block.data(), PileHeader2000::Size);
@@ -75,7 +94,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
     case 1505: {
         std::int32_t offsets[5] = {};
         for (int i = 0; i < 5; ++i)
-            if (!ReadInt32At(in, 18 + 4 * i, offsets[i])) return false;
+            if (!head.Int32At(18 + 4 * i, offsets[i])) return false;
         if (offsets[1] < 0 || qint64(offsets[1]) + 10 > size || !in.seek(offsets[1])) return false;
         if (!IsSaveAsMarker(in.readBytes(10)) || !in.ok()) return false;
         // The curve mode sits in front of the three mode values that precede the trailer.
@@ -93,7 +112,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
     case 2001:
     case 2002: {
         std::int32_t section = 0;
-        if (!ReadInt32At(in, 42, section)) return false;
+        if (!head.Int32At(42, section)) return false;
         if (section < 0 || qint64(section) + 12 > size || !in.seek(qint64(section) + 12)) return false;
         CString number, buildDate, projectName, testDate;
         ReadLengthPrefixedString(in, number);
@@ -106,7 +125,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
         // The mode values follow the section; a 2002 file keeps its trailer behind them.
         qint64 modesEnd = size;
         std::int32_t trailer = 0;
-        if (version == 2002 && ReadInt32At(in, 46, trailer) && trailer > section && trailer <= size) modesEnd = trailer;
+        if (version == 2002 && head.Int32At(46, trailer) && trailer > section && trailer <= size) modesEnd = trailer;
         std::int32_t mode = 2;
         if (modesEnd - 16 < textsEnd || !ReadInt32At(in, modesEnd - 16, mode)) mode = 2;
         entry.Number = number;
@@ -330,7 +349,12 @@ void CProjectInfo::ScanFolder(const CString& folder) {
     const QDir dir(folder);
     const QFileInfoList found =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // The paths already listed, so that a path is listed once however large the folder.
+    QSet<CString> listed;
+    listed.reserve(qsizetype(m_Files.size() + size_t(found.size())));
+    for (const PileFileEntry& e : m_Files) listed.insert(e.Path);
     for (const QFileInfo& info : found) {
+        BusyPulse();
         const CString name = info.fileName();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0 || name.mid(dot) != QStringLiteral(".KDQ")) continue;
@@ -338,7 +362,9 @@ void CProjectInfo::ScanFolder(const CString& folder) {
         entry.Path = QDir::cleanPath(dir.absoluteFilePath(name));
         entry.Name = name;
         entry.IsSelected = 1;
-        if (entry.ReadHeader() && !HasFilePath(m_Files, entry.Path)) m_Files.push_back(entry);
+        if (listed.contains(entry.Path) || !entry.ReadHeader()) continue;
+        listed.insert(entry.Path);
+        m_Files.push_back(std::move(entry));
     }
 }
 

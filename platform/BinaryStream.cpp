@@ -2,19 +2,23 @@
 
 BinaryReader::BinaryReader(QIODevice* device) : m_device(device) {
     if (!m_device || !m_device->isReadable()) m_failed = true;
+    else if (!m_device->isSequential()) m_size = m_device->size();
 }
 
 qint64 BinaryReader::pos() const { return m_device ? m_device->pos() : 0; }
-qint64 BinaryReader::size() const { return m_device ? m_device->size() : 0; }
+qint64 BinaryReader::size() const {
+    if (!m_device) return 0;
+    return m_size >= 0 ? m_size : m_device->size();
+}
 qint64 BinaryReader::remaining() const {
     if (!m_device) return 0;
-    const qint64 r = m_device->size() - m_device->pos();
+    const qint64 r = size() - m_device->pos();
     return r > 0 ? r : 0;
 }
 
 bool BinaryReader::seek(qint64 offset) {
     if (m_failed) return false;
-    if (offset < 0 || offset > m_device->size() || !m_device->seek(offset)) {
+    if (offset < 0 || offset > size() || !m_device->seek(offset)) {
         m_failed = true;
         return false;
     }

@@ -45,6 +45,9 @@ public:
 private:
     QIODevice* m_device;
     bool m_failed = false;
+    // The size of a random-access device, taken once: asking a file for it is a system
+    // call. -1 for a sequential device, which is asked every time.
+    qint64 m_size = -1;
 };
 
 class BinaryWriter {

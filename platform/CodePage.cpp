@@ -4,15 +4,50 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <vector>
 
 namespace {
+
+// The converter of one direction, opened on first use and kept for the thread's life
+// (opening one loads conversion tables); it is reset to its initial state for every use.
+class Converters {
+public:
+    ~Converters() {
+        for (const Entry& e : m_entries) iconv_close(e.cd);
+    }
+    iconv_t Get(const char* to, const char* from) {
+        for (const Entry& e : m_entries)
+            if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1)) m_entries.push_back(Entry{to, from, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Entry> m_entries;
+};
+
+bool IsAscii(const char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
+}
 
 // One iconv conversion that replaces what it cannot convert with "?" and goes on.
 // unitSize is the width of one input unit to skip on an invalid or unmappable unit.
 QByteArray Convert(const char* to, const char* from, const char* in, size_t inLeft, size_t unitSize,
                    const QByteArray& replacement) {
     QByteArray out;
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    iconv_t cd = converters.Get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     out.reserve(qsizetype(inLeft * 2 + 16));
     char buffer[1024];
@@ -36,7 +71,6 @@ QByteArray Convert(const char* to, const char* from, const char* in, size_t inLe
     size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &dst, &outLeft);
     out.append(buffer, qsizetype(dst - buffer));
-    iconv_close(cd);
     return out;
 }
 
@@ -60,6 +94,14 @@ qsizetype UntilNul(const char* bytes, qsizetype size) {
 namespace CodePage {
 
 QByteArray ToAnsi(const CString& text) {
+    // Plain ASCII is the same in GBK: most names and numbers need no converter.
+    bool ascii = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text.toLatin1();
     const QByteArray ucs4 = Ucs4Bytes(text);
     return Convert("GBK", "UTF-32LE", ucs4.constData(), size_t(ucs4.size()), 4, "?");
 }
@@ -67,6 +109,7 @@ QByteArray ToAnsi(const CString& text) {
 CString FromAnsi(const char* bytes, qsizetype size) {
     const qsizetype n = UntilNul(bytes, size);
     if (n == 0) return CString();
+    if (IsAscii(bytes, size_t(n))) return CString::fromLatin1(bytes, n);
     const char32_t question = U'?';
     const QByteArray rep(reinterpret_cast<const char*>(&question), 4);
     return FromUcs4Bytes(Convert("UTF-32LE", "GBK", bytes, size_t(n), 1, rep));

@@ -10,14 +10,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+// Bumped whenever the font substitutions change, so that cached fonts are made again.
+std::atomic<int> g_fontGeneration{0};
+}  // namespace
+
 CDC::CDC(QPaintDevice* device, int dpiX, int dpiY, bool printing)
-    : m_device(device), m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96), m_printing(printing) {
+    : m_device(device), m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96), m_printing(printing),
+      m_qfont(MakeQFont(m_font)) {
     if (m_device) m_painter.begin(m_device);
     if (m_painter.isActive()) {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_painter.setPen(MakeQPen(m_pen));
-        m_painter.setFont(MakeQFont(m_font));
+        m_painter.setFont(m_qfont);
         ApplyBrush();
     }
 }
@@ -45,6 +55,56 @@ QImage CDC::CreateCompatibleBitmap(int width, int height) {
     return image;
 }
 
+namespace {
+
+// Pictures given back, newest last; together no larger than kRecycledBytes.
+constexpr qsizetype kRecycledBytes = 24 * 1024 * 1024;
+std::mutex g_recycledLock;
+std::vector<QImage> g_recycled;
+qsizetype g_recycledSize = 0;
+
+QImage TakeRecycled(int width, int height) {
+    std::lock_guard<std::mutex> lock(g_recycledLock);
+    for (auto it = g_recycled.rbegin(); it != g_recycled.rend(); ++it) {
+        if (it->width() == width && it->height() == height) {
+            QImage image = std::move(*it);
+            g_recycled.erase(std::next(it).base());
+            g_recycledSize -= image.sizeInBytes();
+            return image;
+        }
+    }
+    return QImage();
+}
+
+}  // namespace
+
+bool CDC::ReuseCompatibleBitmap(QImage& image, int width, int height) {
+    if (width > 0 && height > 0 && image.width() == width && image.height() == height &&
+        image.format() == QImage::Format_RGB32) {
+        image.fill(Qt::white);
+        return false;
+    }
+    RecycleBitmap(image);
+    image = TakeRecycled(width, height);
+    if (!image.isNull()) image.fill(Qt::white);
+    else image = CreateCompatibleBitmap(width, height);
+    return true;
+}
+
+void CDC::RecycleBitmap(QImage& image) {
+    QImage given = std::move(image);
+    image = QImage();
+    // Only a picture nobody else shares, of the format made here, is worth keeping.
+    if (given.isNull() || !given.isDetached() || given.format() != QImage::Format_RGB32) return;
+    std::lock_guard<std::mutex> lock(g_recycledLock);
+    g_recycledSize += given.sizeInBytes();
+    g_recycled.push_back(std::move(given));
+    while (g_recycledSize > kRecycledBytes && !g_recycled.empty()) {
+        g_recycledSize -= g_recycled.front().sizeInBytes();
+        g_recycled.erase(g_recycled.begin());
+    }
+}
+
 QPen CDC::MakeQPen(const GdiPen& pen) {
     if (pen.style == PS_NULL) return QPen(Qt::NoPen);
     const int width = pen.width < 1 ? 1 : pen.width;
@@ -63,7 +123,9 @@ QPen CDC::MakeQPen(const GdiPen& pen) {
     return q;
 }
 
-QFont CDC::MakeQFont(const GdiFont& font) {
+namespace {
+
+QFont BuildQFont(const GdiFont& font) {
     QFont q(font.face);
     q.setStyleStrategy(QFont::PreferDefault);
     q.setWeight(font.weight >= 600 ? QFont::Bold : (font.weight <= 300 ? QFont::Light : QFont::Normal));
@@ -83,6 +145,28 @@ QFont CDC::MakeQFont(const GdiFont& font) {
         q.setPixelSize(px > 0 ? px : 1);
     }
     return q;
+}
+
+}  // namespace
+
+QFont CDC::MakeQFont(const GdiFont& font) {
+    // A drawing asks for the same few fonts over and over; the cell-height probe of a
+    // positive height in particular costs a font lookup. Each thread keeps its own cache.
+    struct Entry {
+        GdiFont gdi;
+        QFont font;
+    };
+    thread_local std::vector<Entry> cache;
+    thread_local int generation = -1;
+    if (generation != g_fontGeneration.load()) {
+        cache.clear();
+        generation = g_fontGeneration.load();
+    }
+    for (const Entry& e : cache)
+        if (e.gdi == font) return e.font;
+    if (cache.size() >= 32) cache.erase(cache.begin());
+    cache.push_back(Entry{font, BuildQFont(font)});
+    return cache.back().font;
 }
 
 GdiPen CDC::SelectPen(const GdiPen& pen) {
@@ -111,9 +195,17 @@ void CDC::SelectNullBrush() {
 
 GdiFont CDC::SelectFont(const GdiFont& font) {
     GdiFont old = m_font;
+    if (font == m_font) return old;
     m_font = font;
-    if (m_painter.isActive()) m_painter.setFont(MakeQFont(font));
+    m_qfont = MakeQFont(font);
+    m_metrics.reset();
+    if (m_painter.isActive()) m_painter.setFont(m_qfont);
     return old;
+}
+
+const QFontMetrics& CDC::Metrics() const {
+    if (!m_metrics) m_metrics = std::make_unique<QFontMetrics>(m_qfont);
+    return *m_metrics;
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) { std::swap(color, m_textColor); return color; }
@@ -328,16 +420,16 @@ void CDC::SetPixel(int x, int y, COLORREF color) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-    QFontMetrics fm(MakeQFont(m_font));
+    const QFontMetrics& fm = Metrics();
     return CSize(fm.horizontalAdvance(text), fm.height());
 }
 
-int CDC::TextHeight() const { return QFontMetrics(MakeQFont(m_font)).height(); }
-int CDC::TextAscent() const { return QFontMetrics(MakeQFont(m_font)).ascent(); }
+int CDC::TextHeight() const { return Metrics().height(); }
+int CDC::TextAscent() const { return Metrics().ascent(); }
 
 void CDC::TextOut(int x, int y, const CString& text) {
     if (!m_painter.isActive() || text.isEmpty()) return;
-    QFontMetrics fm(m_painter.font());
+    const QFontMetrics& fm = Metrics();
     const int w = fm.horizontalAdvance(text);
     std::int64_t l = x, t = y;
     if ((m_textAlign & TA_CENTER) == TA_CENTER) l -= w / 2;
@@ -354,7 +446,7 @@ void CDC::TextOut(int x, int y, const CString& text) {
 }
 
 int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
-    QFontMetrics fm(MakeQFont(m_font));
+    const QFontMetrics& fm = Metrics();
     int flags = 0;
     if (format & DT_CENTER) flags |= Qt::AlignHCenter;
     else if (format & DT_RIGHT) flags |= Qt::AlignRight;
@@ -410,7 +502,7 @@ void CDC::RemoveClip() {
     if (m_painter.isActive()) m_painter.setClipping(false);
 }
 
-int CDC::MaxCharWidth() const { return QFontMetrics(MakeQFont(m_font)).maxWidth(); }
+int CDC::MaxCharWidth() const { return Metrics().maxWidth(); }
 
 void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop) {
     if (!m_painter.isActive() || src.isNull() || w <= 0 || h <= 0) return;
@@ -427,6 +519,7 @@ void CDC::StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
 }
 
 void InstallFontSubstitutions() {
+    ++g_fontGeneration;
     const QStringList latin = {"Liberation Sans", "DejaVu Sans"};
     const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
     const QStringList cjk = {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei Sharp", "AR PL UMing CN"};

@@ -17,6 +17,7 @@
 #include "platform/WinTypes.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -70,6 +71,7 @@ struct GdiFont {
     int weight = 400;    // FW_NORMAL 400, FW_BOLD 700
     bool italic = false;
     bool underline = false;
+    bool operator==(const GdiFont&) const = default;
 };
 
 class CDC {
@@ -94,6 +96,15 @@ public:
 
     // A bitmap compatible with this context: RGB32, filled white.
     static QImage CreateCompatibleBitmap(int width, int height);
+    // The same in image, whose memory is kept when it already has that size and format
+    // (it is filled white again); a picture of another size is made anew, from a picture
+    // given back earlier when one of that size is at hand. True when the picture was
+    // made anew.
+    static bool ReuseCompatibleBitmap(QImage& image, int width, int height);
+    // Gives a picture that is no longer needed back for later pictures of its size (fresh
+    // memory costs a page fault every 4 KB, which is most of the cost of a first drawing);
+    // image is left null. A few megabytes are kept at most.
+    static void RecycleBitmap(QImage& image);
 
     // Pens, brushes, fonts. Select* returns the previous object so it can be restored.
     GdiPen SelectPen(const GdiPen& pen);
@@ -144,18 +155,23 @@ public:
     void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop = SRCCOPY);
     void StretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh);
 
-    // Qt objects for the selected GDI objects (shared rules for other drawers).
+    // Qt objects for the selected GDI objects (shared rules for other drawers). Fonts are
+    // made once per description and then taken from a small cache.
     static QPen MakeQPen(const GdiPen& pen);
     static QFont MakeQFont(const GdiFont& font);
 
 private:
     void ApplyBrush();
+    // The metrics of the selected font, made on first use after a font change.
+    const QFontMetrics& Metrics() const;
     QPaintDevice* m_device;
     QPainter m_painter;
     int m_dpiX, m_dpiY;
     bool m_printing;
     GdiPen m_pen;
     GdiFont m_font;
+    QFont m_qfont;                                  // m_font as Qt draws it
+    mutable std::unique_ptr<QFontMetrics> m_metrics; // its metrics, or null until asked for
     bool m_nullBrush = false;
     COLORREF m_brushColor = RGB(255, 255, 255);
     COLORREF m_textColor = 0;

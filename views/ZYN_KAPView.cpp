@@ -43,20 +43,43 @@ void CZYN_KAPView::OnDraw(CDC& dc) {
         for (const auto& record : m_pPileData->m_Records) record->m_FixedScale = common;
         SetScrollSizes(CSize(0, SaturatingTrunc(float(m_pPileData->RecordCount()) * rowHeight)),
                        CSize(0, SaturatingTrunc(rowHeight)));
+        // Every row gets its rectangle (clicks and scrolling need them all); the pictures
+        // are rendered when their rows come into view.
         for (int i = 0; i < shown; ++i) {
             CPileWave* record = Record(i);
             record->LayoutWave(client.left, SaturatingTrunc(float(i) * rowHeight), client.right,
                                SaturatingTrunc(float(i + 1) * rowHeight));
             ApplyFillMode(*record);
-            record->RenderWave(dc, FALSE);
         }
+        m_RowRendered.assign(size_t(shown), 0);
     }
-    for (int i = 0; i < shown; ++i) Record(i)->PaintWave(dc);
+    if (m_RowRendered.size() != size_t(shown)) m_RowRendered.assign(size_t(shown), 0);
+    for (int i = 0; i < shown; ++i) {
+        CPileWave* record = Record(i);
+        if (!dc.IsPrinting() && !IsRowVisible(*record)) continue;
+        if (!m_RowRendered[size_t(i)]) {
+            record->RenderWave(dc, FALSE);
+            m_RowRendered[size_t(i)] = 1;
+        }
+        record->PaintWave(dc);
+    }
     if (m_bFirstPaint) {
         // Scrolling the current row into view is asked for after this paint, not inside it.
         m_bFirstPaint = 0;
         QTimer::singleShot(0, this, [this] { OnUpdate(); });
     }
+}
+
+bool CZYN_KAPView::IsRowVisible(const CPileWave& record) const {
+    CRect visible = ClientRect();
+    const CPoint origin = GetScrollPosition();
+    visible.OffsetRect(origin.x, origin.y);
+    const CRect row = record.GetViewRect();
+    return row.left < visible.right && visible.left < row.right && row.top < visible.bottom && visible.top < row.bottom;
+}
+
+bool CZYN_KAPView::IsRowRendered(int index) const {
+    return index >= 0 && size_t(index) < m_RowRendered.size() && m_RowRendered[size_t(index)] != 0;
 }
 
 void CZYN_KAPView::OnUpdate() {

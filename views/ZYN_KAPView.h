@@ -29,6 +29,9 @@ public:
     // The vertical scroll position that brings the current row into view: unchanged
     // unless the row is cut at the top or lies just below the three visible rows.
     static int ScrollForCurrentRow(int scrollY, int rowHeight, int rowTop, int current);
+    // Whether row i has been rendered since the last layout (rows are rendered, and
+    // painted, only while some of them lies in the client area).
+    bool IsRowRendered(int index) const;
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -39,5 +42,7 @@ protected:
 private:
     CAverageView* AveragePane() const;
     void DeselectAverage();
+    bool IsRowVisible(const CPileWave& record) const;
     std::uint8_t m_bFirstPaint = 1;
+    std::vector<std::uint8_t> m_RowRendered;  // per shown row: rendered since the last layout
 };

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <QDialog>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,7 @@ public:
     int CurveMode() const override { return curveMode; }
     bool OnOpenDocument(const CString& p) override {
         opened.append(p);
+        if (onOpen) onOpen();
         if (failOpen) return false;
         if (throwOpen) CFileException::Throw(CFileException::invalidFile, -1, p);
         if (throwOther) throw std::runtime_error("out of memory");
@@ -47,6 +49,7 @@ public:
     bool throwOpen = false;
     bool throwOther = false;
     QStringList opened;
+    std::function<void()> onOpen;  // runs inside every open
     int curveReapplied = 0;
     int timeZoomResets = 0;
     int saves = 0;
@@ -66,6 +69,7 @@ protected:
         app = std::make_unique<CZYN_KAPApp>(Folders());
         app->SetDocumentFactory([this] {
             auto d = std::make_unique<FakeDocument>();
+            d->onOpen = onOpen;
             doc = d.get();
             return d;
         });
@@ -85,6 +89,7 @@ protected:
     ScriptedMessageService prompts;
     std::unique_ptr<CZYN_KAPApp> app;
     FakeDocument* doc = nullptr;
+    std::function<void()> onOpen;  // given to the document that Start makes
     int modals = 0;
     QString lastModalTitle;
 };

@@ -4,12 +4,16 @@
 #include "app/HyperLink.h"
 #include "app/ModelDocument.h"
 #include "dialogs/ResId.h"
+#include "platform/BusyPulse.h"
 #include "platform/IniFile.h"
 #include "res/resource.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/AverageView.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -58,6 +62,32 @@ TEST_F(StartTest, ChineseStartAndTheCommandLineFile) {
     EXPECT_EQ(doc->opened, QStringList{dir.file("P1.KDQ")});
     EXPECT_EQ(frame()->windowTitle(), app->m_strTitle + "    " + dir.file("P1.KDQ"));
     EXPECT_EQ(frame()->menuBar()->actions()[0]->text(), QString::fromUtf8("文件(&F)"));
+}
+
+TEST_F(StartTest, TheWindowIsShownBeforeTheCommandLineFileOpensAndStaysAlive) {
+    // The open of a file in a large folder takes a while: the window is up already, the
+    // wait cursor shows, and the long work's pulses let the window repaint meanwhile.
+    bool shown = false, waitCursor = false, eventsRan = false;
+    onOpen = [&] {
+        shown = frame() && frame()->isVisible();
+        waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTimer::singleShot(0, [&] { eventsRan = true; });
+        QTest::qSleep(20);  // longer than a frame
+        BusyPulse();
+    };
+    ASSERT_TRUE(Start({dir.file("P1.KDQ")}));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_TRUE(eventsRan);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(doc->opened, QStringList{dir.file("P1.KDQ")});
+    // Outside the start-up open a pulse runs nothing.
+    eventsRan = false;
+    QTimer::singleShot(0, [&] { eventsRan = true; });
+    QTest::qSleep(20);
+    BusyPulse();
+    EXPECT_FALSE(eventsRan);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(StartTest, AFileThatCannotBeOpenedEndsTheStart) {

@@ -437,3 +437,73 @@ TEST_F(PileWaveRender, FourRecordsRenderWithinAFrameAndAPaintIsCheap) {
     EXPECT_LT(double(bestRender), 12e6 * kSlowdown);
     EXPECT_LT(double(bestPaint), 1.5e6 * kSlowdown);
 }
+
+TEST_F(PileWaveRender, APictureIsReusedWhileItsSizeHoldsAndRemadeWhenItChanges) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_RecordNo = 1;  // grey background
+    QImage pane = CDC::CreateCompatibleBitmap(800, 240);
+    CDC dc(&pane);
+    w.LayoutWave(0, 0, 800, 240);
+    ASSERT_EQ(w.RenderWave(dc, 0), 1);
+    const uchar* memory = w.m_WaveBitmap.constBits();
+    const int x = SampleX(w, 700) + 1, y = w.m_PlotRect.top + 3;
+    ASSERT_EQ(w.m_WaveBitmap.pixel(x, y), Px(kGrey));
+
+    // The same size: the same memory, drawn over completely (the new background shows).
+    w.m_RecordNo = 2;
+    ASSERT_EQ(w.RenderWave(dc, 0), 1);
+    EXPECT_EQ(w.m_WaveBitmap.constBits(), memory);
+    EXPECT_EQ(w.m_WaveBitmap.pixel(x, y), Px(kWhite));
+
+    // Another size: a picture of the new size, drawn to its last row and column.
+    w.m_RecordNo = 3;
+    w.LayoutWave(0, 0, 500, 300);
+    ASSERT_EQ(w.RenderWave(dc, 0), 1);
+    ASSERT_EQ(w.m_WaveBitmap.size(), QSize(500, 300));
+    EXPECT_EQ(w.m_WaveBitmap.pixel(499, w.m_PlotRect.top + 3), Px(kGrey));
+    EXPECT_EQ(w.m_WaveBitmap.pixel(0, 299), Px(kGrey));
+    // The sketch and the read-out panel follow the layout too.
+    EXPECT_EQ(w.m_Sketch.m_Bitmap.size(), QSize(w.m_Sketch.m_Rect.Width(), w.m_Sketch.m_Rect.Height()));
+    ASSERT_EQ(w.PaintWave(dc), 1);
+    EXPECT_EQ(w.m_Readout1.m_Bitmap.size(), QSize(w.m_Readout1.m_Rect.Width(), w.m_Readout1.m_Rect.Height()));
+}
+
+TEST_F(PileWaveRender, EveryPaintShowsTheCurrentSketchAndReadouts) {
+    CPileWave w;
+    Fill(w, 1024, 0.5f, -0.25f, 600);
+    w.m_Head = 100;
+    w.m_End = 700;
+    QImage pane = CDC::CreateCompatibleBitmap(1200, 240);
+    CDC dc(&pane);
+    w.LayoutWave(0, 0, 1200, 240);
+    // The pane shows, where the sketch and the panel sit, exactly their pictures.
+    auto showsPicture = [&](const QImage& picture, const CRect& at) {
+        for (int py = 0; py < picture.height(); ++py)
+            for (int px = 0; px < picture.width(); ++px)
+                if (pane.pixel(at.left + px, at.top + py) != picture.pixel(px, py)) return false;
+        return true;
+    };
+    const CRect sketchAt(w.m_ViewRect.left, w.m_PlotRect.Height() + w.m_SketchGap, 0, 0);
+    for (int round = 0; round < 3; ++round) {
+        // A new rendering (head moved: another sketch), then two paints with the cursor
+        // at two samples (other read-outs, the same pictures otherwise).
+        w.m_Head = 100 + 50 * round;
+        ASSERT_EQ(w.RenderWave(dc, 0), 1);
+        for (int cursor : {200, 500}) {
+            pane.fill(Qt::black);
+            w.m_CursorX = w.m_PlotRect.left + cursor;
+            w.m_CursorY = w.m_PlotRect.top + 5;
+            ASSERT_EQ(w.PaintWave(dc), 1);
+            EXPECT_TRUE(showsPicture(w.m_Sketch.m_Bitmap, sketchAt)) << round << " " << cursor;
+            EXPECT_TRUE(showsPicture(w.m_Readout1.m_Bitmap, w.m_Readout1.m_Rect)) << round << " " << cursor;
+        }
+    }
+    // A read-out panel whose lines did not change keeps its picture; new lines redraw it.
+    const qint64 key = w.m_Readout1.m_Bitmap.cacheKey();
+    ASSERT_EQ(w.PaintWave(dc), 1);
+    EXPECT_EQ(w.m_Readout1.m_Bitmap.cacheKey(), key);
+    w.m_CursorX = w.m_PlotRect.left + 300;
+    ASSERT_EQ(w.PaintWave(dc), 1);
+    EXPECT_NE(w.m_Readout1.m_Bitmap.cacheKey(), key);
+}

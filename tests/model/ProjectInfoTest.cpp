@@ -283,6 +283,23 @@ TEST(ProjectFolder, ScanSniffsEveryVersionAndSkipsWhatItCannotRead) {
     EXPECT_EQ(p.GeneralAssess, 0);
 }
 
+TEST(ProjectFolder, AScanListsEveryPathOnce) {
+    TempDir dir;
+    for (const char* name : {"A1.KDQ", "a1.KDQ", "B2.KDQ"}) ASSERT_TRUE(dir.write(name, Version1File()));
+    CProjectInfo p;
+    // An entry listed before the scan keeps its place and is not listed again.
+    PileFileEntry known;
+    known.Path = QDir::cleanPath(dir.file("B2.KDQ"));
+    known.Name = "known";
+    p.m_Files.push_back(known);
+    p.ScanFolder(dir.path());
+    p.ScanFolder(dir.path() + "/.");  // the same folder by another spelling
+    std::vector<CString> names;
+    for (const PileFileEntry& e : p.m_Files) names.push_back(e.Name);
+    // Names that differ in case only are two files.
+    EXPECT_EQ(names, (std::vector<CString>{"known", "A1.KDQ", "a1.KDQ"}));
+}
+
 TEST(ProjectFolder, ReadingAProjectFileRescansTheFolder) {
     TempDir dir;
     ScriptedMessageService prompts;

@@ -273,6 +273,30 @@ TEST_F(ViewsFixture, RecordListSelectsRowsAndScrolls) {
     EXPECT_EQ(list->CurrentIndex(), 4);
 }
 
+TEST_F(ViewsFixture, RecordListRendersRowsWhenTheyComeIntoView) {
+    // Three of six rows are in view: only they have pictures.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(list->IsRowRendered(i), i < 3) << i;
+        EXPECT_EQ(Rec(i).m_WaveBitmap.isNull(), i >= 3) << i;
+    }
+    // Scrolled to the end, the rows that came into view are rendered and shown: the
+    // column left of the plot shows each row's background (odd record numbers grey).
+    QTest::keyClick(list, Qt::Key_End);
+    const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int scroll = list->GetScrollPosition().y;
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_TRUE(list->IsRowRendered(i)) << i;
+        const CRect row = Rec(i).GetViewRect();
+        const unsigned expected = (Rec(i).m_RecordNo % 2) ? ToRgb32(RGB(0xDE, 0xDE, 0xDE)) : ToRgb32(RGB(255, 255, 255));
+        EXPECT_EQ(shown.pixel(0, row.top + row.Height() / 2 - scroll), expected) << i;
+    }
+    // A new layout forgets the pictures' rows: rendered again when next in view.
+    list->SetLayoutValid(false);
+    QTest::keyClick(list, Qt::Key_Home);
+    Paint(list);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list->IsRowRendered(i), i < 3) << i;
+}
+
 TEST_F(ViewsFixture, ClickBeforeTheHeadMovesItWithoutADialog) {
     CPileWave& r = Rec(0);
     int head = 0, end = 0;
