@@ -6,6 +6,7 @@
 #include "app/ViewBar.h"
 #include "model/ZYN_KAPDoc.h"
 #include "app/ZYN_KAPApp.h"
+#include "dialogs/FormMain.h"
 #include "dialogs/ResId.h"
 #include "platform/DialogUnits.h"
 #include "platform/FileException.h"
@@ -38,6 +39,7 @@
 CMainFrame::CMainFrame(CZYN_KAPApp* app) : m_pApp(app) {}
 
 CMainFrame::~CMainFrame() {
+    if (CFormMain* panel = Panel(); panel && GetPanelHost() == panel) SetPanelHost(nullptr);
     if (GetViewHost() == this) SetViewHost(nullptr);
     if (GetPileWaveHost() == this) SetPileWaveHost(nullptr);
     if (m_pDocument && m_pDocument->ModelDocument() && m_pDocument->ModelDocument()->Host() == this)
@@ -74,9 +76,13 @@ bool CMainFrame::OnCreate() {
     RegisterFrameCommands();
     BuildAccelerators();
 
-    // The panel bar on the left; its width follows the panel's dialog font.
+    // The panel bar on the left with the main panel; its width follows the panel's dialog font.
+    auto* panel = new CFormMain;
+    panel->SetDocument(m_pDocument ? m_pDocument->ModelDocument() : nullptr);
+    panel->SetFrame(this);
+    SetPanelHost(panel);
     m_pPanelBar = new CViewBar(this);
-    if (!m_pPanelBar->Create(nullptr, QString(), AFX_IDW_PANE_FIRST)) return false;
+    if (!m_pPanelBar->Create(panel, QString(), AFX_IDW_PANE_FIRST)) return false;
     addDockWidget(Qt::LeftDockWidgetArea, m_pPanelBar);
     const int width = DialogUnits::ForFont(m_pPanelBar->HostedView()->font()).X(169) + 20;
     resizeDocks({m_pPanelBar}, {width}, Qt::Horizontal);
@@ -105,6 +111,42 @@ void CMainFrame::InitialUpdateViews() {
         if (CSDIDocTemplate* t = m_pApp->Template(i))
             for (CBaseView* v : {t->m_pTopPane, t->m_pBottomPane})
                 if (v) v->OnInitialUpdate();
+    if (CFormMain* panel = Panel()) panel->OnInitialUpdate();
+}
+
+CFormMain* CMainFrame::Panel() const {
+    return m_pPanelBar ? qobject_cast<CFormMain*>(m_pPanelBar->HostedView()) : nullptr;
+}
+
+bool CMainFrame::OpenDocumentFile(const CString& path) { return m_pApp->OpenDocumentFile(path); }
+
+void CMainFrame::UpdatePileTypeControls() {
+    if (CFormMain* panel = Panel()) panel->UpdatePileTypeControls();
+}
+void CMainFrame::UpdateFormData(BOOL saveAndValidate) {
+    if (CFormMain* panel = Panel()) panel->ExchangeFormData(saveAndValidate);
+}
+void CMainFrame::ExchangeRecordParams(BOOL toPanel) {
+    if (CFormMain* panel = Panel()) panel->ExchangeRecordParams(toPanel);
+}
+void CMainFrame::ApplyLengthChange() {
+    if (CFormMain* panel = Panel()) panel->ApplyLengthChange();
+}
+void CMainFrame::ApplySpeedChange() {
+    if (CFormMain* panel = Panel()) panel->ApplySpeedChange();
+}
+
+void CMainFrame::SyncPanelWithCurveMode(BOOL fromDocument) {
+    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    CFormMain* panel = Panel();
+    if (!doc) return;
+    if (panel) panel->SetCurveMode(doc->m_CurveMode);
+    if (fromDocument) return;
+    doc->m_PileData.m_HeadLocateMode = 1;
+    doc->m_PileData.AutoPlaceHeadsAndEnds();
+    if (m_pActiveView)
+        if (CPileWave* record = doc->m_PileData.Record(m_pActiveView->CurrentIndex())) record->DropDefectsOutsidePile();
+    if (panel) panel->UpdateConclusionText();
 }
 
 bool CMainFrame::OnCreateClient() {
@@ -245,12 +287,16 @@ void CMainFrame::OnFileSave() {
 }
 
 void CMainFrame::SaveFromFrame() {
-    // The analysis of the loaded file rewritten in place; the panel's values and the
-    // project list join this once the main panel exists.
+    // The panel's values go into the current record, the analysis of the loaded file is
+    // rewritten in place and the file's tree item is marked analysed the first time.
     CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
     if (!doc || !doc->m_bLoaded) return;
     if (doc->m_PileData.m_CurrentRecord == -1) doc->m_PileData.m_CurrentRecord = 0;
+    const bool wasAnalysed = doc->m_PileData.m_HasAnalysis != 0;
+    CFormMain* panel = Panel();
+    if (panel) panel->ExchangeRecordParams(FALSE);
     doc->m_PileData.UpdateAnalysisInPlace();
+    if (panel && !wasAnalysed) panel->MarkTreeItemAnalysed(TRUE);
     doc->SetModifiedFlag(false);
 }
 

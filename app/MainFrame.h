@@ -10,6 +10,7 @@
 // command. Commands without a handler are disabled.
 #include "platform/CmdUI.h"
 #include "platform/WinTypes.h"
+#include "dialogs/PanelFrame.h"
 #include "model/DocumentHost.h"
 #include "model/PileWaveHost.h"
 #include "views/ViewHost.h"
@@ -24,6 +25,7 @@ class CZYN_KAPApp;
 class CFileException;
 class CFixedSplitterWnd;
 class CViewBar;
+class CFormMain;
 class CAverageView;
 class CZYN_KAPView;
 class CSingleWaveView;
@@ -35,7 +37,7 @@ class QMenu;
 class QToolBar;
 class QUrl;
 
-class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost, public PileWaveHost {
+class CMainFrame : public QMainWindow, public ViewHost, public DocumentHost, public PileWaveHost, public PanelFrame {
     Q_OBJECT
 public:
     explicit CMainFrame(CZYN_KAPApp* app);
@@ -77,6 +79,18 @@ public:
     void SetCurveSelection(int selection) override;
     CString AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
                           const CString& filter) override;
+    // The document's calls on the main panel go to the panel.
+    void UpdatePileTypeControls() override;
+    void UpdateFormData(BOOL saveAndValidate) override;
+    void ExchangeRecordParams(BOOL toPanel) override;
+    void SyncPanelWithCurveMode(BOOL fromDocument) override;
+    void ApplyLengthChange() override;
+    void ApplySpeedChange() override;
+
+    // ---- PanelFrame (what the main panel asks of the frame) ----
+    bool OpenDocumentFile(const CString& path) override;
+    // The main input panel hosted by the docking bar (null before creation).
+    CFormMain* Panel() const;
 
     // ---- view sets ----
     void SwitchView(const QMetaObject* viewClass);
@@ -85,7 +99,7 @@ public:
     void OnViewRegularAnalysis();
     void OnViewSpectrumAnalysis();
     // 0 when the active view is in the main set, else 2 or 1 by the analysis mode to enter.
-    int GetAnalysisMode() const;
+    int GetAnalysisMode() const override;
     // 1 record list, 2 average, 3 single-record wave, 4 analysis view.
     void RememberActiveViewKind();
     int ActiveViewKind() const { return m_nActiveViewKind; }
@@ -125,7 +139,7 @@ public:
 
     // ---- files and the close road ----
     // Asks whether to save the changed data file; OK saves.
-    void PromptSaveChanges();
+    void PromptSaveChanges() override;
     void OnFileSave();
     // The file error of a command, in the framework's box.
     static void ReportFileError(const CFileException& e);

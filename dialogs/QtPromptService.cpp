@@ -1,12 +1,14 @@
 #include "dialogs/QtPromptService.h"
 
 #include "dialogs/MyMBox.h"
+#include "platform/Colors.h"
 #include "platform/UiLanguage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -68,3 +70,10 @@ CString QtPromptService::GetSaveFileName(const CString& proposedName, const CStr
 }
 
 void QtPromptService::ShellOpen(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool QtPromptService::ChooseColor(COLORREF& colour) {
+    const QColor chosen = QColorDialog::getColor(QColor(), QApplication::activeWindow());
+    if (!chosen.isValid()) return false;
+    colour = FromQColor(chosen);
+    return true;
+}

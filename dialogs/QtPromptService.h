@@ -10,4 +10,5 @@ public:
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
     void ShellOpen(const CString& path) override;
+    bool ChooseColor(COLORREF& colour) override;
 };

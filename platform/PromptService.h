@@ -33,6 +33,9 @@ public:
                                     const CString& filter);
     // The shell's "open" verb on a file (shown normally). The headless service opens nothing.
     virtual void ShellOpen(const CString& path);
+    // The system colour dialog, fully open and with no colour preselected: true and the
+    // chosen colour when the user confirms. A service without a dialog cancels.
+    virtual bool ChooseColor(COLORREF& /*colour*/) { return false; }
 };
 
 // The service in force. Before one is installed, a headless service answers every

@@ -198,6 +198,56 @@ constexpr int IDC_PICKER_EDIT = 3000;
 constexpr int ID_PICKER_V1_FIRST = 2000;     // 2000 .. 2004: V1 widths "1" .. "5"
 constexpr int ID_PICKER_V2_FIRST = 2005;     // 2005 .. 2009: V2 widths "1" .. "5"
 
+// ---- Main panel ----
+constexpr int IDD_FORMMAIN = 1011;           // the panel's template (169 x 570 dialog units)
+constexpr int IDS_FORMMAIN_SECTION = 101;    // its section of the language files
+constexpr int IDB_FORMMAIN_TREE = 130;       // the tree's images
+constexpr int IDC_FM_SORT = 1012;
+constexpr int IDC_FM_TREE = 1001;
+constexpr int IDC_FM_PROJECT_NAME = 1018;
+constexpr int IDC_FM_DETECT_COMPANY = 1021;
+constexpr int IDC_FM_CONSTRUCT_COMPANY = 1020;
+constexpr int IDC_FM_DETECT_MAN = 1049;
+constexpr int IDC_FM_TEST_DATE = 1023;
+constexpr int IDC_FM_BUILD_DATE = 1024;
+constexpr int IDC_FM_PILE_NUMBER = 1047;
+constexpr int IDC_FM_HIGHPASS = 1038;
+constexpr int IDC_FM_LOWPASS = 1039;
+constexpr int IDC_FM_AMP_SLIDER = 2130;
+constexpr int IDC_FM_START_SLIDER = 2131;
+constexpr int IDC_FM_AMP_EDIT = 1041;
+constexpr int IDC_FM_AMP_SPIN = 1042;
+constexpr int IDC_FM_START_EDIT = 1044;
+constexpr int IDC_FM_START_SPIN = 1045;
+constexpr int IDC_FM_APPLY_RECORD = 1131;    // "单个记录", "单根桩体", "整个工程"
+constexpr int IDC_FM_APPLY_PILE = 1132;
+constexpr int IDC_FM_APPLY_PROJECT = 1133;
+constexpr int IDC_FM_APPLY = 1135;           // "应用"
+constexpr int IDC_FM_SPEED = 1072;           // C
+constexpr int IDC_FM_LENGTH = 1071;          // L
+constexpr int IDC_FM_CLASS = 1055;
+constexpr int IDC_FM_GRADE = 1056;
+constexpr int IDC_FM_DESCRIPTION = 1057;
+constexpr int IDC_FM_REMARKS = 1061;
+constexpr int IDC_FM_SHAPE = 1138;
+constexpr int IDC_FM_CALIB1 = 1013;
+constexpr int IDC_FM_CALIB2 = 1014;
+constexpr int IDC_FM_CALIB1_LABEL = 1095;
+constexpr int IDC_FM_CALIB2_LABEL = 1096;
+constexpr int IDC_FM_H1 = 1173;
+constexpr int IDC_FM_H2 = 1174;
+constexpr int IDC_FM_L1 = 1171;
+constexpr int IDC_FM_L1_LABEL = 1170;
+constexpr int IDC_FM_L2 = 1183;
+constexpr int IDC_FM_L2_LABEL = 1184;
+constexpr int IDC_FM_CV = 1172;
+constexpr int IDC_FM_DIAMETER = 1007;
+constexpr int IDC_FM_BASE = 1010;
+constexpr int IDC_FM_SECOND = 1008;
+constexpr int IDC_FM_SECOND_BASE = 1011;
+constexpr int IDC_FM_STAR1 = 1177;
+constexpr int IDC_FM_STAR2 = 1178;
+
 // ---- Views ----
 
 // ---- Settings sheet and pages ----

@@ -29,3 +29,11 @@ CString ScriptedMessageService::GetSaveFileName(const CString& proposedName, con
     m_savePaths.pop_front();
     return path;
 }
+
+bool ScriptedMessageService::ChooseColor(COLORREF& colour) {
+    ++m_colourDialogs;
+    if (m_colours.empty()) return false;
+    colour = m_colours.front();
+    m_colours.pop_front();
+    return true;
+}

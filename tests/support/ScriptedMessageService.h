@@ -20,12 +20,16 @@ public:
     ~ScriptedMessageService() override;
 
     void Answer(int result) { m_answers.push_back(result); }
+    // The colour dialog's next answer: a colour confirms, none (the default) cancels.
+    void AnswerColor(COLORREF colour) { m_colours.push_back(colour); }
+    int colourDialogs() const { return m_colourDialogs; }
     const std::vector<Shown>& shown() const { return m_shown; }
     const Shown& last() const { return m_shown.back(); }
     void clear() { m_shown.clear(); m_answers.clear(); }
 
     int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) override;
     int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override;
+    bool ChooseColor(COLORREF& colour) override;
 
     // Save dialogs answer from their own queue (Cancel, an empty path, when it is empty);
     // every request and every shell "open" is recorded.
@@ -42,6 +46,8 @@ public:
 private:
     int Next(int fallback);
     std::deque<int> m_answers;
+    std::deque<COLORREF> m_colours;
+    int m_colourDialogs = 0;
     std::vector<Shown> m_shown;
     std::deque<CString> m_savePaths;
     std::vector<SaveRequest> m_saveRequests;
