@@ -245,8 +245,11 @@ void CFormMain::BuildControls() {
 
     // The notifications.
     connect(m_pSortList, &QComboBox::activated, this, [this](int item) { Guarded([&] { OnSortChanged(item); }); });
+    // The choice is handled once the tree has finished its notification: opening a
+    // file builds the tree again, which must not happen under the tree's own signal.
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!m_bLoading) Guarded([&] { OnTreeSelChanged(); });
+        if (!m_bLoading)
+            QMetaObject::invokeMethod(this, [this] { Guarded([&] { OnTreeSelChanged(); }); }, Qt::QueuedConnection);
     });
     connect(m_pTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!item->parent()) item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));

@@ -67,6 +67,9 @@ public:
     void OnApplyWaveParams();
     void ApplyWaveParamsToPile();
     void ApplyWaveParamsToProject();
+    // One file of the project: read into a pile data of its own, its records take the
+    // wave parameters, and it is rewritten in place only when it is analysed.
+    void ApplyWaveParamsToFile(const CString& path);
     void ApplySensorDepthChange(int id);
     void OnAmpSpin(int delta);
     void OnStartSpin(int delta);

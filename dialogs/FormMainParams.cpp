@@ -279,12 +279,24 @@ void CFormMain::ApplyWaveParamsToProject() {
                    "Do you want to apply this command to all piles in the project?", "Waring!", true) == IDCANCEL)
         return;
     m_ProjectApply = {1, m_nHighPass, m_nLowPass, m_nAmplification, m_nStartPosition};
+    // One file after the other: a file that cannot be read ends the run there, leaving it
+    // and the files after it as they were.
+    try {
+        for (const PileFileEntry& entry : m_Project->m_Files) ApplyWaveParamsToFile(entry.Path);
+    } catch (const CFileException& e) {
+        // The run ends at the file that failed; the open file and the tree stay as they are.
+        ReportFileException(e);
+        return;
+    }
+    ApplyWaveParamsToPile();
+    RefreshFileTree();
+}
+
+void CFormMain::ApplyWaveParamsToFile(const CString& path) {
     const CPileData& open = *m_PileData;
-    // One file after the other: a file that cannot be read ends the run there (its error
-    // is raised to the handler), leaving it and the files after it as they were.
-    for (const PileFileEntry& entry : m_Project->m_Files) {
+    {
         auto pile = std::make_unique<CPileData>();
-        pile->LoadFile(entry.Path);
+        pile->LoadFile(path);
         for (const auto& r : pile->m_Records) {
             if (!r) continue;
             PanelRules::ApplyCutoffsToRecord(*r, m_nHighPass, m_nLowPass);
@@ -298,8 +310,6 @@ void CFormMain::ApplyWaveParamsToProject() {
             pile->UpdateAnalysisInPlace();
         }
     }
-    ApplyWaveParamsToPile();
-    RefreshFileTree();
 }
 
 void CFormMain::ShowDigitalFilterDialog() {
