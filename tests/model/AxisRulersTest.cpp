@@ -59,6 +59,13 @@ TEST(NiceLabelStep, ComparesTruncatedDistancesAndTiesGoUp) {
     EXPECT_EQ(NiceLabelStep(std::numeric_limits<float>::quiet_NaN(), 20, false), 0);
 }
 
+// Just above a decade the lower nice value is the decade itself: the power of ten is the
+// largest not above g (10.5 gives 10 and 100.5 gives 100, not 11 or 101).
+TEST(NiceLabelStep, JustAboveADecadeGivesTheDecade) {
+    struct Case { float f; int expected; } cases[] = {{10.5f, 10}, {100.5f, 100}, {1000.5f, 1000}, {99.5f, 100}};
+    for (const Case& c : cases) EXPECT_EQ(NiceLabelStep(c.f, 20, false), c.expected) << c.f;
+}
+
 TEST(NiceLabelStep, DepthRightHalfThatNeverReachesTenGetsOneMetre) {
     EXPECT_EQ(NiceLabelStep(1e-25f, 20, true), 1);
     EXPECT_EQ(NiceLabelStep(1e-25f, 21, false), 1);
@@ -108,6 +115,18 @@ TEST(TimeAxis, WorkedExampleStepsByTwoMilliseconds) {
     EXPECT_EQ(minors, 4);
     // Labels left of the zero are negative; sample 0 lies on the plot edge, so "-2" would pass it.
     EXPECT_FALSE(Texts(l).contains("-2"));
+}
+
+// Far from the start the x of a sample shows whether it is scaled by width / (count - 1):
+// sample 1000 lies at 50 + trunc(1000 x 700 / 1023) = 734 (700 / 1024 would give 733).
+TEST(TimeAxis, ZeroTickFarFromTheStartLiesOnItsSample) {
+    Canvas c;
+    TimeAxis axis(Worked(1000));
+    const RulerLayout l = axis.Layout(c.dc);
+    EXPECT_TRUE(std::find(l.ticks.begin(), l.ticks.end(), RulerTick{734, true}) != l.ticks.end());
+    ASSERT_FALSE(l.labels.empty());
+    EXPECT_EQ(l.labels[0].text, "0");
+    EXPECT_EQ(l.labels[0].left + l.labels[0].right, 2 * 734);   // centred on it
 }
 
 TEST(TimeAxis, LabelsLeftOfTheZeroAreNegative) {

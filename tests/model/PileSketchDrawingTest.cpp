@@ -182,6 +182,19 @@ TEST_F(PileSketchRender, DefectMarks) {
     EXPECT_NE(img.pixel(cx, g.F - 3), Px(kSketch));
 }
 
+// A defect mark lies at sample x width / v: at sample 650 that is column 875, where
+// width / (v - 1) would give 876.
+TEST_F(PileSketchRender, DefectMarkLiesOnTheColumnOfItsSample) {
+    CPileWave w;
+    Prepare(w, 1, 0);
+    w.m_Defects = {PileDefect{650, 3, 0, 1}};
+    const SketchGeometry g = Layout(w);
+    ASSERT_EQ(g.W, 1379);
+    const QImage img = Render(w);
+    EXPECT_EQ(img.pixel(875, g.G + 3), Px(kSketch));
+    EXPECT_NE(img.pixel(876, g.G + 3), Px(kSketch));
+}
+
 TEST_F(PileSketchRender, DualMarksInTheAnalysisDisplay) {
     CPileWave w;
     Prepare(w, 1, 0);

@@ -81,6 +81,23 @@ TEST(DetectFirstArrival, WhereTheRiseFlattensOut) {
     EXPECT_EQ(w.DetectFirstArrival(w.m_pV1), 14);
 }
 
+// On a linear ramp the slopes are equal everywhere, so only the level test can hold: the
+// arrival is the last sample before the crossing whose level is below a fifteenth of the
+// peak. Peak 150 makes that fifteenth the whole number 10, and the crossing of half the
+// peak lies at 76, so a wrong threshold or comparison gives another sample.
+TEST(DetectFirstArrival, LinearRampStopsBelowAFifteenthOfThePeak) {
+    std::vector<float> ramp(200, 0.0f);
+    for (int i = 0; i <= 150; ++i) ramp[std::size_t(i)] = float(i);
+    CPileWave w;
+    Set(w, ramp, ramp);
+    EXPECT_EQ(w.PeakValue(), 150.0f);
+    EXPECT_EQ(w.DetectFirstArrival(w.m_pV1), 9);
+    // Scaled and turned over, the same sample.
+    for (float& v : ramp) v *= -0.25f;
+    Set(w, ramp, ramp);
+    EXPECT_EQ(w.DetectFirstArrival(w.m_pV1), 9);
+}
+
 TEST(AutoPlaceHeadAndEnd, HeadAtThePeakToeFromLengthAndSpeed) {
     // n 1024, dt 10 us, C 4000 m/s: 10 m below the sensor is 2 x 10 / 4000 s = 500 samples.
     struct Case { int mode; int peakV1, peakV2; float length, h1, h2; int head, end, t1; const char* what; } cases[] = {

@@ -407,6 +407,29 @@ TEST(PileWaveDualVelocity, MarkersFollowTheCursorWithinTheirLimits) {
     }
 }
 
+// With the toe near the end of the record, t1 is held where the toe reflection on V1
+// (toe + head - t1) stays a visible sample: at most m - 1, so t1 >= toe + head - m + 1.
+TEST(PileWaveDualVelocity, T1KeepsTheToeReflectionInsideTheRecord) {
+    struct Case { int cursorX, wantT1; } cases[] = {
+        {40, 77},   // 1000 + 100 - 41 = 1059 >= 1024
+        {75, 77},   // 1000 + 100 - 76 = 1024: at the limit, still moved
+        {76, 77},   // t1 77: the reflection at 1023, the last sample
+        {90, 91},   // free
+    };
+    for (const Case& c : cases) {
+        auto w = AnalysisRecord();
+        w->m_T2 = w->m_Head = w->m_HeadCopy = 100;
+        w->m_End = 1000;
+        w->m_MarkerStep = 1;
+        w->m_CursorX = c.cursorX;
+        w->m_CursorY = 50;
+        ASSERT_TRUE(w->MeasureDualVelocity());
+        EXPECT_EQ(w->m_T1, c.wantT1) << c.cursorX;
+        EXPECT_EQ(w->m_SecondEnd, 1000 + 100 - c.wantT1) << c.cursorX;
+        EXPECT_LE(w->m_SecondEnd, 1023);
+    }
+}
+
 TEST(PileWaveDualVelocity, DraggedToeMovesTheEndOfTheGain) {
     auto w = AnalysisRecord();
     w->m_pV1.assign(1024, 1.0f);
@@ -505,6 +528,22 @@ TEST(PileWaveMapping, XAndSamples) {
     EXPECT_EQ(w->SampleIndexFromX(60, true), 0) << "a plot of no width";
     auto single = Record(0, 1);
     EXPECT_EQ(single->XFromSample(0), 0);
+}
+
+// A plot whose width is not n - 1: only the formula of the mapping gives these samples
+// (n in place of n - 1, or the width less one, gives others).
+TEST(PileWaveMapping, ClickMapsToTheSampleUnderThePointer) {
+    auto w = Record(0, 1024);
+    w->m_PlotRect = CRect(10, 0, 110, 50);
+    struct Case { int x; bool next; int want; } cases[] = {
+        {60, false, 511}, {60, true, 512},    // 50 x 1023 / 100 = 511.5
+        {11, false, 10}, {11, true, 11},      // 1023 / 100 = 10.23
+        {109, false, 1012}, {109, true, 1013},
+        {110, true, 1023},
+    };
+    for (const Case& c : cases) EXPECT_EQ(w->SampleIndexFromX(c.x, c.next), c.want) << c.x << " " << c.next;
+    w->m_TimeZoom = 2.0f;
+    EXPECT_EQ(w->SampleIndexAtX(true, 60), 256);
 }
 
 TEST(PileWaveMapping, SampleInPile) {

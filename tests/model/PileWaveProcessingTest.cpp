@@ -364,6 +364,21 @@ TEST(PileWaveFilter, FilteredPeakIsRealignedToItsOriginalSample) {
     }
 }
 
+// A 200 Hz low-pass at 20 us delays the peak by about fifty samples: the realignment
+// brings it back to its index all the same.
+TEST(PileWaveFilter, PeakDelayedByALowCutOffReturnsToItsIndex) {
+    for (int peak : {100, 220}) {
+        std::vector<float> v(1024, 0.0f);
+        for (int i = -6; i <= 6; ++i) v[std::size_t(peak + i)] = 7.0f - float(std::abs(i));
+        auto w = Record(v, v);
+        w->m_Dt = 20.0f;
+        ASSERT_EQ(w->SetLowPassCutoff(200), 1);
+        const auto& x = w->m_pV1;
+        EXPECT_EQ(int(std::max_element(x.begin(), x.end()) - x.begin()), peak);
+        EXPECT_EQ(int(std::max_element(w->m_pV2.begin(), w->m_pV2.end()) - w->m_pV2.begin()), peak);
+    }
+}
+
 TEST(PileWaveFilter, RealignPeakMovesByTheDifference) {
     const std::vector<float> base{1, 2, 3, 4, 5, 6};
     struct Case { int q, p; std::vector<float> want; } cases[] = {
