@@ -1,4 +1,5 @@
-# make run  : install what is missing, build, start the program on the sample project
+# make run  : install what is missing, build the program and the sample project (nothing
+#             else), start the program on the sample project
 # make test : install what is missing, build with sanitizers, run every test
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
@@ -12,14 +13,14 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYN_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ZYN_KAP sample_project
 
 run: build
 	@bash scripts/run.sh $(BUILD_DIR)
 
 test: deps
-	@cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYN_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYN_SANITIZE=ON -DZYN_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	@cd $(TEST_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
