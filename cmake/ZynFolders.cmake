@@ -38,8 +38,11 @@ function(zyn_folder_tests folder)
     set(target test_${folder}_${base})
     add_executable(${target} ${t})
     target_link_libraries(${target} PRIVATE zyn_test_support ${ARGN})
+    # The desktop's libraries leak at exit (tests/lsan-suppressions.txt names them), so
+    # that the sanitizer run reports only leaks of our own.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt")
   endforeach()
 endfunction()

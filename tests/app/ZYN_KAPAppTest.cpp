@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -258,3 +259,22 @@ TEST(HyperLink, OpensOnlyWebAddresses) {
 }
 
 }  // namespace
+
+// The tests that start the application run with the leak suppressions of the desktop's
+// libraries; the file names libraries only, never a function or file of ours.
+TEST(App, TestsRunWithLeakSuppressionsForThirdPartyLibrariesOnly) {
+    const QString options = qEnvironmentVariable("LSAN_OPTIONS");
+    const qsizetype at = options.indexOf("suppressions=");
+    ASSERT_GE(at, 0) << options.toStdString();
+    const QString path = options.mid(at + 13).section(u':', 0, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+    int entries = 0;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        ++entries;
+        EXPECT_TRUE(QRegularExpression("^leak:lib[A-Za-z0-9_.+-]+\\.so$").match(line).hasMatch()) << line.toStdString();
+    }
+    EXPECT_GT(entries, 0);
+}
