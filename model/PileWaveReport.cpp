@@ -10,6 +10,7 @@
 #include "model/PrintInfos.h"
 #include "model/ReportPaint.h"
 #include "model/TimeZoom.h"
+#include "platform/DeviceClip.h"
 #include "platform/NumericCast.h"
 
 #include <QFontMetrics>
@@ -25,24 +26,12 @@ enum class ReportForm { Single, Project };
 
 // The part of the segment a-b inside the band -h <= y <= h; false when none of it is.
 bool ClipSegmentToBand(CPoint& a, CPoint& b, int h) {
-    const auto inside = [h](const CPoint& p) { return p.y >= -h && p.y <= h; };
-    if (inside(a) && inside(b)) return true;
-    const double ya = a.y, yb = b.y;
-    if (ya == yb) return false;  // a level segment wholly outside
-    double t0 = 0.0, t1 = 1.0;
-    for (const double edge : {double(-h), double(h)}) {
-        const double t = (edge - ya) / (yb - ya);
-        const bool aOutside = edge < 0 ? ya < edge : ya > edge;
-        const bool bOutside = edge < 0 ? yb < edge : yb > edge;
-        if (aOutside && bOutside) return false;
-        if (aOutside) t0 = std::max(t0, t);
-        if (bOutside) t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const CPoint from(SaturatingTrunc(a.x + (b.x - a.x) * t0), SaturatingTrunc(ya + (yb - ya) * t0));
-    const CPoint to(SaturatingTrunc(a.x + (b.x - a.x) * t1), SaturatingTrunc(ya + (yb - ya) * t1));
-    a = from;
-    b = to;
+    if (a.y >= -h && a.y <= h && b.y >= -h && b.y <= h) return true;
+    QPointF p(a.x, a.y), q(b.x, b.y);
+    const double wide = 1e12;  // the band is cut in y only
+    if (!ClipSegment(p, q, QRectF(QPointF(-wide, -h), QPointF(wide, h)))) return false;
+    a = CPoint(SaturatingTrunc(p.x()), SaturatingTrunc(p.y()));
+    b = CPoint(SaturatingTrunc(q.x()), SaturatingTrunc(q.y()));
     return true;
 }
 

@@ -11,6 +11,7 @@ public:
     // Starts a recording; the context to draw into, or null when the user declined to
     // replace an existing picture or the file cannot be created (nothing is written then).
     virtual CDC* Create(const CString& path, int width, int height) = 0;
-    // Ends a running recording; the file is complete afterwards.
-    virtual void Close() = 0;
+    // Ends a running recording; false when none was open or the file could not be written
+    // completely.
+    virtual bool Close() = 0;
 };

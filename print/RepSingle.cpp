@@ -4,6 +4,7 @@
 #include "model/PrintInfos.h"
 #include "model/ReportPaint.h"
 #include "model/ZYN_KAPDoc.h"
+#include "platform/BitmapFile.h"
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
@@ -363,8 +364,9 @@ bool CRepSingle::ExportEmf() {
         return false;
     }
     PrintPage(*dc, nullptr);
-    canvas->Close();
+    const bool written = canvas->Close();
     m_bRender = false;
+    if (!written) return false;
     Host().OpenWithShell(path);
     return true;
 }
@@ -397,7 +399,7 @@ bool CRepSingle::ExportWaveBitmap(const CString& path) {
         p.marginBottom = m_RecordBottomMargin;
         texts.record->DrawForSingleReport(dc, p);
     }
-    if (!image.save(path, "BMP")) return false;
+    if (!SaveBitmapFile(image, path)) return false;
     Host().OpenWithShell(path);
     return true;
 }

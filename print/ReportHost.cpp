@@ -1,5 +1,6 @@
 #include "print/ReportHost.h"
 
+#include "export/EmfCanvas.h"
 #include "model/AppPaths.h"
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
@@ -10,4 +11,18 @@ void ReportHost::LoadPileFile(CPileData& data, const CString& path) { data.LoadF
 CString ReportHost::AskSavePath(const CString&, const CString&, const CString&) { return CString(); }
 void ReportHost::OpenWithShell(const CString&) {}
 CString ReportHost::WorkFolder() { return TempDirectory(); }
-std::unique_ptr<MetafileCanvas> ReportHost::NewMetafileCanvas() { return nullptr; }
+namespace {
+
+// The program's enhanced-metafile canvas as the builders use it.
+class EmfMetafileCanvas : public MetafileCanvas {
+public:
+    CDC* Create(const CString& path, int width, int height) override { return m_canvas.Create(path, width, height); }
+    bool Close() override { return m_canvas.Close(); }
+
+private:
+    CEmfCanvas m_canvas;
+};
+
+}  // namespace
+
+std::unique_ptr<MetafileCanvas> ReportHost::NewMetafileCanvas() { return std::make_unique<EmfMetafileCanvas>(); }

@@ -30,6 +30,6 @@ public:
     virtual void OpenWithShell(const CString& path);
     // The folder of the report pictures, with a trailing separator ("Temp" of the program).
     virtual CString WorkFolder();
-    // A new metafile canvas for a picture export; none when the program has none.
+    // A new metafile canvas for a picture export (the program's enhanced-metafile canvas).
     virtual std::unique_ptr<MetafileCanvas> NewMetafileCanvas();
 };

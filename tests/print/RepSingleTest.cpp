@@ -41,11 +41,11 @@ public:
         m_path = path;
         return m_dc.get();
     }
-    void Close() override {
-        if (!m_dc) return;
+    bool Close() override {
+        if (!m_dc) return false;
         m_dc.reset();
-        m_image.save(m_path, "PNG");
         m_created->push_back(m_path);
+        return m_image.save(m_path, "PNG");
     }
 
 private:

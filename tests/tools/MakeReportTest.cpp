@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,4 +158,27 @@ TEST(MakeReport, FailuresLeaveNoPdf) {
         EXPECT_TRUE(err.contains(c.inErr)) << err.constData();
         EXPECT_FALSE(QFile::exists(pdfPath));
     }
+}
+
+TEST(MakeReport, MetafileExportIsARealPictureWithTheCurves) {
+    TempDir dir;
+    const QStringList piles = WritePiles(dir, 2);
+    const QString pdfPath = dir.file("r.pdf");
+    const QString prefix = dir.file("page");
+    QByteArray out, err;
+    ASSERT_EQ(MakeReport::Run(QStringList{"single", pdfPath} + piles + QStringList{"--emf", prefix}, out, err), 0)
+        << err.constData();
+    EXPECT_EQ(out, (pdfPath + "\n" + prefix + "-1.emf\n" + prefix + "-2.emf\n").toUtf8());
+    // An office suite opens the picture and finds the curves in the middle of the page,
+    // between the design table and the result box.
+    QProcess soffice;
+    soffice.start("soffice", {"-env:UserInstallation=file://" + dir.file("lo-profile"), "--headless", "--convert-to", "png",
+                              "--outdir", dir.path(), prefix + "-1.emf"});
+    ASSERT_TRUE(soffice.waitForFinished(120000));
+    const QImage png = QImage(prefix + "-1.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull()) << soffice.readAllStandardError().constData();
+    const int h = png.height();
+    EXPECT_GT(CountIn(png, CRect(0, h * 40 / 100, png.width(), h * 70 / 100), Bluish), 100);
+    EXPECT_EQ(CountIn(png, CRect(0, 0, png.width(), h * 40 / 100), Bluish), 0);
+    EXPECT_EQ(CountIn(png, CRect(0, h * 70 / 100, png.width(), h), Bluish), 0);
 }
