@@ -10,6 +10,7 @@
 #include "dialogs/ResId.h"
 #include "platform/DialogUnits.h"
 #include "platform/FileException.h"
+#include "print/ReportHost.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"
@@ -42,6 +43,7 @@ CMainFrame::~CMainFrame() {
     if (CFormMain* panel = Panel(); panel && GetPanelHost() == panel) SetPanelHost(nullptr);
     if (GetViewHost() == this) SetViewHost(nullptr);
     if (GetPileWaveHost() == this) SetPileWaveHost(nullptr);
+    if (CSingleAnalysisView* view = GetAnalysisView()) view->PrintHost().SetReportHost(nullptr);
     if (m_pDocument && m_pDocument->ModelDocument() && m_pDocument->ModelDocument()->Host() == this)
         m_pDocument->ModelDocument()->SetHost(nullptr);
     delete m_pSingleReport;

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CZYN_KAPApp;
@@ -31,6 +32,8 @@ class CZYN_KAPView;
 class CSingleWaveView;
 class CSingleAnalysisView;
 class FrameDocument;
+class CReportPrintHost;
+class ReportHost;
 struct CSDIDocTemplate;
 class QLabel;
 class QMenu;
@@ -158,6 +161,9 @@ public:
     bool IsPrintPreviewActive() const { return m_bPrintPreview; }
     // Report printing from the print preview's "Print" (the analysis view's printing).
     void SetPreviewPrintHandler(Handler handler) { m_PreviewPrint = std::move(handler); }
+    // The analysis view's report printing, joined to the program's report host; null
+    // before the views exist.
+    CReportPrintHost* ReportPrinting();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -211,6 +217,7 @@ private:
     CBaseView* m_pActiveView = nullptr;
     bool m_bPrintPreview = false;
     Handler m_PreviewPrint;
+    std::unique_ptr<ReportHost> m_pReportHost;
     int m_nToolbarCurve = 1;
     QMenu* m_pLanguageMenu = nullptr;
     QMenu* m_pFileMenu = nullptr;

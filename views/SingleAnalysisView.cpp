@@ -35,6 +35,11 @@ CSingleAnalysisView::CSingleAnalysisView(QWidget* parent) : CBaseView(parent) {
     m_pTab->hide();
     connect(m_pTab, &QTabBar::currentChanged, this, [this](int index) { OnTabSelChange(index); });
     m_ButtonFont = QFont(CDC::MakeQFont(GdiFont{QString::fromUtf8("宋体"), -SaturatingTrunc(110 * 96 / 720.0 + 0.5), 400}));
+    // After a print job the view lays its record out again and repaints.
+    m_PrintHost.m_OnPrinted = [this] {
+        SetLayoutValid(false);
+        Invalidate(true);
+    };
 }
 
 CSingleAnalysisView::~CSingleAnalysisView() = default;

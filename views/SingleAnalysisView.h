@@ -12,6 +12,7 @@
 // pile data's FreqLineTable at once, so saving the file keeps it.
 #include "model/FreqLineEditor.h"
 #include "views/BaseView.h"
+#include "views/ReportPrintHost.h"
 
 #include <QFont>
 #include <memory>
@@ -125,8 +126,16 @@ public:
     // The frame's view mode decides the face: 1 regular analysis, anything else spectrum.
     static bool RegularAnalysisMode();
 
-    // The report printing host (the report builder, the header and footer bands, the
-    // saved data-file path) joins this view as a member of its own.
+    // ---- Report printing (SingleAnalysisViewPrinting.cpp) ----
+    // The one report builder of the print loop and its outputs.
+    CReportPrintHost& PrintHost() { return m_PrintHost; }
+    const CReportPrintHost& PrintHost() const { return m_PrintHost; }
+    // The framework's print (57607, 57608) and print-preview (57609) commands: the report
+    // of the current builder; refused and disabled while there is none.
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, bool& enabled) const override;
+    // The print command of the preview: the print window of the record shown, then print.
+    void StartPrinting();
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -163,4 +172,5 @@ private:
     CPoint m_ContextPoint;                   // client point of the last context menu
     bool m_bRefillLists = false;
     CFreqLineEditor m_Lines;
+    CReportPrintHost m_PrintHost;
 };

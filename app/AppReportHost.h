@@ -1,0 +1,19 @@
+#pragma once
+// What the report builders ask of the running program: the document, the save dialog of
+// the exports and the shell's "open" of what they wrote.
+#include "print/ReportHost.h"
+
+class QWidget;
+
+class CAppReportHost : public ReportHost {
+public:
+    CAppReportHost(CZYN_KAPDoc& doc, QWidget* owner) : m_Doc(doc), m_pOwner(owner) {}
+
+    CZYN_KAPDoc& Document() override { return m_Doc; }
+    CString AskSavePath(const CString& proposedName, const CString& defaultExtension, const CString& filter) override;
+    void OpenWithShell(const CString& path) override;
+
+private:
+    CZYN_KAPDoc& m_Doc;
+    QWidget* m_pOwner;
+};
