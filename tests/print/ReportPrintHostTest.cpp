@@ -160,3 +160,22 @@ TEST_F(PrintHostTest, PreviewPaintsThePagesThroughTheSameLoop) {
     EXPECT_EQ(m_pile.m_Path, m_own);
     EXPECT_GE(std::count(m_host.m_loaded.begin(), m_host.m_loaded.end(), m_b), 1);
 }
+
+TEST_F(PrintHostTest, LongTextsOfTheInformationTable) {
+    CProjectInfo& project = m_host.m_doc.m_Project;
+    project.ProjectName = "ABCDEFGHIJKLMNOPQRST";     // 20 characters: two lines after the 16th
+    project.DetectCompany = "Company12345678901234";  // 21: cut to 16
+    project.DetectMan = "Tester789";                  // 9: cut to 6
+    CRepSingle* rep = m_print.CreateSingleReport(m_pile, nullptr);
+    rep->SetItems({m_a});
+    const QString path = m_dir.file("long.pdf");
+    ASSERT_TRUE(m_print.PrintToPdf(path, 300));
+    const QString text = pdf::PageText(path, 1);
+    EXPECT_TRUE(text.contains("ABCDEFGHIJKLMNOP")) << text.toStdString();
+    EXPECT_FALSE(text.contains("ABCDEFGHIJKLMNOPQ"));
+    EXPECT_TRUE(text.contains("QRST"));
+    EXPECT_TRUE(text.contains("Company123456789"));
+    EXPECT_FALSE(text.contains("Company1234567890"));
+    EXPECT_TRUE(text.contains("Tester"));
+    EXPECT_FALSE(text.contains("Tester7"));
+}

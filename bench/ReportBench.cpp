@@ -1,0 +1,117 @@
+// Cost of a 100-page single-pile report written to PDF at 600 dpi through the report
+// printing host, as make-report and the print command produce it: goal under 50 ms a
+// page. The floor beside it is what every page needs whatever the report draws: reading
+// the pile's data file and emitting an empty PDF page. The memory counter is the growth
+// of the resident set over a 100-page job after a 10-page one: it stays flat when no page
+// is held after it is drawn. Run by hand from an optimised build (build-rel/bench/ReportBench).
+#include "model/PileData.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/DrawContext.h"
+#include "print/RepSingle.h"
+#include "print/ReportHost.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/ReportPrintHost.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kFiles = 5;
+
+class BenchHost : public ReportHost {
+public:
+    BenchHost() : m_doc(CString()) { m_doc.m_bLoaded = 1; }
+    CZYN_KAPDoc& Document() override { return m_doc; }
+    CZYN_KAPDoc m_doc;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList items;
+    Fixture() {
+        QStringList files;
+        for (int i = 0; i < kFiles; ++i) {
+            TestData::FileSpec spec = TestData::MakeFileSpec(1505, 6, 1024, 2);
+            spec.Analysis.PileNumber = QString("B-%1").arg(i + 1);
+            const QString path = dir.filePath(QString("B%1.KDQ").arg(i + 1));
+            TestData::WriteFile(path, spec);
+            files << path;
+        }
+        for (int p = 0; p < kPages; ++p) items << files[p % kFiles];
+    }
+};
+
+Fixture& Files() {
+    static Fixture f;
+    return f;
+}
+
+long ResidentKiB() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+}
+
+bool PrintReport(const QStringList& items, const QString& path) {
+    BenchHost host;
+    CReportPrintHost printing(&host);
+    CPileData pile;
+    printing.CreateSingleReport(pile, nullptr)->SetItems(items);
+    return printing.PrintToPdf(path, 600);
+}
+
+void SingleReport100PagesToPdf(benchmark::State& state) {
+    const Fixture& f = Files();
+    const QString path = f.dir.filePath("report.pdf");
+    PrintReport(f.items.mid(0, 10), path);  // fonts and caches warm
+    const long before = ResidentKiB();
+    for (auto _ : state) {
+        if (!PrintReport(f.items, path)) state.SkipWithError("the report was not written");
+    }
+    state.counters["per_page"] =
+        benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["rss_growth_KiB"] = double(ResidentKiB() - before);
+}
+BENCHMARK(SingleReport100PagesToPdf)->Unit(benchmark::kMillisecond);
+
+// The floor: the data file of every page read, and an empty 600 dpi page per page.
+void FloorReadFileAndEmptyPage(benchmark::State& state) {
+    const Fixture& f = Files();
+    const QString path = f.dir.filePath("floor.pdf");
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        CPileData pile;
+        for (int p = 0; p < kPages; ++p) {
+            if (p > 0) writer.newPage();
+            pile.LoadFile(f.items[p]);
+        }
+    }
+    state.counters["per_page"] =
+        benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FloorReadFileAndEmptyPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The report builder asks for the default printer: a full application, headless.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
