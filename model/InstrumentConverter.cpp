@@ -6,11 +6,12 @@
 #include "platform/FileException.h"
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
+#include "platform/WholeFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <limits>
 
@@ -120,8 +121,9 @@ bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
         if (answer != IDOK) return false;
     }
 
-    QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly)) CFileException::Throw(CFileException::fileNotFound, -1, inputPath);
+    QFile input;
+    if (!WholeFile::OpenForReading(input, inputPath, WholeFile::Links::Follow).ok())
+        CFileException::Throw(CFileException::fileNotFound, -1, inputPath);
     // A short file would leave the header and the sample blocks half read.
     if (input.size() < kInstrumentFileSize) CFileException::Throw(CFileException::invalidFile, -1, inputPath);
     const QByteArray head = input.read(256);
@@ -141,8 +143,8 @@ bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
     else if (prompt && prompt->Confirm(outputPath, fromFile) == IDOK)
         diameter = shared.Diameter;
 
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly)) CFileException::Throw(CFileException::diskFull, -1, outputPath);
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
     BinaryWriter out(&output);
     const char magic[10] = {'Z', 'Y', 'N', 'K', 'A', 'P', 0, 0, 'Z', 0};
     out.writeBytes(magic, 10);
@@ -152,6 +154,7 @@ bool ConvertInstrumentFile(const CString& inputPath, DiameterPrompt* prompt) {
     out.writeZeros(28);
     out.writeBytes(BuildHeader(fields, diameter, DateSeconds(date)));
     out.writeBytes(samples);
-    if (!out.ok() || !output.commit()) CFileException::Throw(CFileException::diskFull, -1, outputPath);
+    if (!out.ok() || !WholeFile::Write(outputPath, output.data(), WholeFile::Links::Follow).ok())
+        CFileException::Throw(CFileException::diskFull, -1, outputPath);
     return true;
 }

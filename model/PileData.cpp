@@ -7,6 +7,7 @@
 #include "platform/FileException.h"
 #include "platform/NumericCast.h"
 #include "platform/UiLanguage.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -277,8 +278,9 @@ qint64 WalkToRecordBlock(BinaryReader& in, qint64 first, int index, int n) {
 bool CPileData::ReloadRecord(int index, int curveMode) {
     if (m_Kind != PileKindSavedAnalysis && m_Kind != PileKindFvv2002) return false;
     if (!Record(index)) return false;
-    QFile file(m_Path);
-    if (!file.open(QIODevice::ReadOnly)) CFileException::Throw(CFileException::fileNotFound, -1, m_Path);
+    QFile file;
+    if (!WholeFile::OpenForReading(file, m_Path, WholeFile::Links::Follow).ok())
+        CFileException::Throw(CFileException::fileNotFound, -1, m_Path);
     BinaryReader in(&file);
     in.seek(10);
     const std::int32_t version = in.readInt32();

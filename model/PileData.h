@@ -24,10 +24,12 @@ public:
     ~CPileData();
     CPileData(const CPileData&) = delete;
     CPileData& operator=(const CPileData&) = delete;
+    CPileData(CPileData&&) = default;
+    CPileData& operator=(CPileData&&) = default;
 
     // ---- Reading (PileDataReader.cpp) ----
     // Reads a data file of any accepted version. Returns true after a complete load; raises
-    // CFileException otherwise, and then holds no records and kind 0.
+    // CFileException otherwise, and then holds what it held before, unchanged.
     bool LoadFile(const CString& path);
 
     // ---- Writing (PileDataWriter.cpp) ----

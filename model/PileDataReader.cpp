@@ -8,6 +8,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/CLocale.h"
 #include "platform/FileException.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -54,32 +55,40 @@ int ClampMode(int value, int low, int high, int fallback) { return value >= low 
 void CPileData::ThrowInvalid() const { CFileException::Throw(CFileException::invalidFile, -1, m_Path); }
 
 bool CPileData::LoadFile(const CString& path) {
+    // The file is read into a fresh object that replaces this one only once it is complete,
+    // so a file that fails leaves the open one exactly as it was. What a load takes over
+    // from the loads before it (the display modes once read, the time zoom) goes along.
+    CPileData fresh;
+    fresh.m_ModesRead = m_ModesRead;
+    fresh.m_AxisMode = m_AxisMode;
+    fresh.m_HeadLocateMode = m_HeadLocateMode;
+    fresh.m_TimeDiffMode = m_TimeDiffMode;
+    fresh.m_TimeZoom = m_TimeZoom;
     try {
-        return ReadFile(path);
+        fresh.ReadFile(path);
     } catch (CFileException& e) {
-        // Nothing half-loaded survives a failure.
-        FreeRecords();
         if (e.m_strFileName.isEmpty()) e.m_strFileName = path;
         throw;
-    } catch (...) {
-        FreeRecords();
-        throw;
     }
+    *this = std::move(fresh);
+    return true;
 }
 
 bool CPileData::ReadFile(const CString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0) CFileException::Throw(CFileException::none, -1, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) CFileException::Throw(CFileException::fileNotFound, -1, path);
+    // Only a regular file is read (a FIFO or device named like a data file would block or
+    // never end); an error names the real cause.
+    QFile file;
+    const WholeFile::Result opened = WholeFile::OpenForReading(file, path, WholeFile::Links::Follow);
+    if (!opened.ok()) throw WholeFile::FileError(opened, path, CFileException::fileNotFound);
+    // An empty file is a file of the wrong format, as one cut short.
+    if (file.size() == 0) CFileException::Throw(CFileException::invalidFile, -1, path);
     // A data file is read whole and parsed from memory: the many checks against the file's
-    // size then cost no system call each. A file too large for any pile, or a device that is
-    // not a regular file, is read in place.
+    // size then cost no system call each. A file too large for any pile is read in place.
     constexpr qint64 kInMemoryLimit = 64 * 1024 * 1024;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QIODevice* device = &file;
-    if (info.isFile() && file.size() <= kInMemoryLimit) {
+    if (file.size() <= kInMemoryLimit) {
         bytes = file.readAll();
         buffer.open(QIODevice::ReadOnly);
         device = &buffer;

@@ -1,17 +1,17 @@
 // The writers of CPileData: save in place, Save As, reset to the recorded data, and the
-// analysis section, mode values and ZYNPFDQ layout they share. Every file is replaced
-// only after its new content was written completely (QSaveFile: a temporary file beside
-// the target, renamed over it on commit), so a failed save leaves the old file intact.
+// analysis section, mode values and ZYNPFDQ layout they share. Every file is built in
+// memory and replaced only after its new content is on the disk (WholeFile::Write), so a
+// failed save leaves the old file intact.
 #include "model/PileData.h"
 
 #include "model/StringHelpers.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileException.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +21,8 @@ constexpr qint64 kHeaderAt = 50;
 constexpr qint64 kOffsetTableAt = 18;
 constexpr qint64 kSectionOffsetAt = 42;  // ZYNKAP: the analysis section; ZYNPFDQ: entry [6]
 constexpr qint64 kTrailerOffsetAt = 46;  // ZYNPFDQ: entry [7]
+// A data file rewritten in place is read whole first; no pile comes near this size.
+constexpr qint64 kMaxDataFileBytes = qint64(1) << 30;
 
 CString DateText(const QDateTime& date) {
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : CString();
@@ -48,17 +50,18 @@ void WriteZynkapMagic(BinaryWriter& out) {
     out.writeBytes(magic, 10);
 }
 
-// Writes the whole content through a temporary file beside path; false (the target left as
-// it was) when anything failed.
-template <typename Fill> bool ReplaceFile(const CString& path, Fill fill) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    BinaryWriter out(&file);
+// Builds the whole content in memory, then replaces the file at path by it. A content that
+// could not be built leaves the file untouched (a failed result with no OS error).
+template <typename Fill> WholeFile::Result ReplaceFile(const CString& path, Fill fill) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    BinaryWriter out(&buffer);
     if (!fill(out) || !out.ok()) {
-        file.cancelWriting();
-        return false;
+        WholeFile::Result failed;
+        failed.status = WholeFile::Status::Failed;
+        return failed;
     }
-    return file.commit();
+    return WholeFile::Write(path, buffer.data(), WholeFile::Links::Follow);
 }
 
 qint64 SampleBytes(qint64 records, qint64 samples, int bytesPerSample) {
@@ -246,16 +249,16 @@ bool CPileData::StampTestDate(const CString& path) const {
 }
 
 void CPileData::UpdateAnalysisInPlace() {
-    // Opened for reading and writing (nothing is written through it): a file that cannot
-    // be written is refused here, as one that cannot be found.
-    QFile file(m_Path);
-    if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadWrite))
+    // Something that is not a regular file is refused with its reason; a file that cannot
+    // be opened for reading and writing as one that cannot be found.
+    QByteArray old;
+    const WholeFile::Result read = WholeFile::Read(m_Path, kMaxDataFileBytes, old, WholeFile::Links::Follow);
+    if (read.status == WholeFile::Status::NotRegular) throw WholeFile::FileError(read, m_Path, CFileException::fileNotFound);
+    if (!read.ok() || !QFile(m_Path).open(QIODevice::ReadWrite))
         CFileException::Throw(CFileException::fileNotFound, -1, m_Path);
     // Without records the section would hold no curves and the file could not be read back.
     if (m_Records.empty()) CFileException::Throw(CFileException::genericException, -1, m_Path);
 
-    const QByteArray old = file.readAll();
-    file.close();
     const qint64 size = old.size();
     auto intAt = [&](qint64 offset) -> std::int32_t {
         if (offset < 0 || offset + 4 > size) CFileException::Throw(CFileException::invalidFile, -1, m_Path);
@@ -267,15 +270,16 @@ void CPileData::UpdateAnalysisInPlace() {
 
     // The section says the pile is analysed; a save that fails leaves memory as it was.
     const std::uint8_t hadAnalysis = m_HasAnalysis;
-    auto failWrite = [&]() {
+    auto failWrite = [&](const WholeFile::Result& result = WholeFile::Result{WholeFile::Status::Failed}) {
         m_HasAnalysis = hadAnalysis;
-        CFileException::Throw(CFileException::diskFull, -1, m_Path);
+        throw WholeFile::FileError(result, m_Path, CFileException::diskFull);
     };
 
     // A saved-analysis file holds no raw samples: it is written again whole, in the 1505 layout.
     if (version == 1305 || version == 1505) {
         m_HasAnalysis = 1;
-        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteSavedAnalysisFile(out); })) failWrite();
+        const WholeFile::Result written = ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteSavedAnalysisFile(out); });
+        if (!written.ok()) failWrite(written);
         return;
     }
 
@@ -328,7 +332,8 @@ void CPileData::UpdateAnalysisInPlace() {
         if (!out.ok()) failWrite();
     }
     const QByteArray bytes = buffer.data();
-    if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return out.writeBytes(bytes); })) failWrite();
+    const WholeFile::Result written = ReplaceFile(m_Path, [&](BinaryWriter& out) { return out.writeBytes(bytes); });
+    if (!written.ok()) failWrite(written);
 }
 
 BOOL CPileData::SaveAs(const CString& path) {
@@ -337,7 +342,7 @@ BOOL CPileData::SaveAs(const CString& path) {
     const bool written = ReplaceFile(path, [&](BinaryWriter& out) {
         if (m_Kind == PileKindFvv || m_Kind == PileKindFvv2002) return WriteFvvFile(out, true);
         return WriteSavedAnalysisFile(out);
-    });
+    }).ok();
     if (!written) return FALSE;
     return StampTestDate(path) ? TRUE : FALSE;
 }
@@ -347,11 +352,11 @@ void CPileData::RevertFile() {
     if (m_Records.empty()) CFileException::Throw(CFileException::genericException, -1, m_Path);
     switch (m_Kind) {
     case PileKindPlain:
-        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteVersion1File(out); }))
+        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteVersion1File(out); }).ok())
             CFileException::Throw(CFileException::none, -1, m_Path);
         break;
     case PileKindFvv:
-        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteFvvFile(out, false); }))
+        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteFvvFile(out, false); }).ok())
             CFileException::Throw(CFileException::none, -1, m_Path);
         break;
     case PileKindSavedAnalysis:
@@ -369,7 +374,7 @@ void CPileData::UpgradeFile() {
     // original stays untouched until its replacement is complete.
     {
         QFile file(m_Path);
-        if (!QFileInfo::exists(m_Path) || !file.open(QIODevice::ReadWrite))
+        if (!WholeFile::Check(m_Path, WholeFile::Links::Follow).ok() || !file.open(QIODevice::ReadWrite))
             CFileException::Throw(CFileException::none, -1, m_Path);
     }
     const CString path = m_Path;

@@ -7,13 +7,14 @@
 #include "platform/FileException.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -202,8 +203,9 @@ void ShowProjectFileError(bool cannotOpen) {
 }  // namespace
 
 bool PileFileEntry::ReadHeader() {
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    // A FIFO or device named like a data file is passed over without being opened.
+    QFile file;
+    if (!WholeFile::OpenForReading(file, Path, WholeFile::Links::Follow).ok()) return false;
     try {
         return SniffHeader(file, *this);
     } catch (const CFileException&) {
@@ -255,8 +257,9 @@ void CProjectInfo::Rescan() {
 }
 
 void CProjectInfo::ReadProjectFile(const CString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The folder may come from anyone: a link in place of the project file is not followed.
+    QFile file;
+    if (!WholeFile::OpenForReading(file, path, WholeFile::Links::Refuse).ok()) {
         ShowProjectFileError(true);
         return;
     }
@@ -310,8 +313,8 @@ void CProjectInfo::Save() {
 }
 
 void CProjectInfo::WriteProjectFile(const CString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) CFileException::Throw(CFileException::diskFull, -1, path);
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
     BinaryWriter out(&file);
     out.writeDouble(kProjectFileMark);
     out.writeInt32(kInfoOffset);
@@ -334,12 +337,18 @@ void CProjectInfo::WriteProjectFile(const CString& path) const {
     }
     out.seek(12);
     out.writeInt32(std::int32_t(listOffset));
-    if (!out.ok() || !file.commit()) CFileException::Throw(CFileException::diskFull, -1, path);
+    if (!out.ok()) CFileException::Throw(CFileException::diskFull, -1, path);
+    // Only a regular file is written, never through a link: the project then lives in
+    // memory, and the error says why.
+    const WholeFile::Result written = WholeFile::Write(path, file.data(), WholeFile::Links::Refuse);
+    if (written.status == WholeFile::Status::NotRegular || written.status == WholeFile::Status::Damaged)
+        throw WholeFile::FileError(written, path, CFileException::diskFull);
+    if (!written.ok()) CFileException::Throw(CFileException::diskFull, -1, path);
 }
 
 bool IsBinaryProjectFile(const CString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!WholeFile::OpenForReading(file, path, WholeFile::Links::Refuse).ok()) return false;
     BinaryReader in(&file);
     const double mark = in.readDouble();
     return in.ok() && mark == kProjectFileMark;

@@ -6,12 +6,14 @@
 #include "model/StartupTables.h"
 #include "model/XmlHelpers.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/WholeFile.h"
+
 #include <tinyxml2.h>
 
 namespace {
+
+// A settings file is a few kilobytes; a larger one (or a FIFO in its place) is not read.
+constexpr qint64 kMaxSettingsFileSize = 16 * 1024 * 1024;
 
 // A settings file edited by hand can hold any index; a table lookup must stay inside.
 void KeepIndexInTable(std::int32_t& index, int size) {
@@ -21,10 +23,9 @@ void KeepIndexInTable(std::int32_t& index, int size) {
 }  // namespace
 
 void CZYN_KAPDoc::LoadSettings() {
-    if (m_SettingsPath.isEmpty() || !QFileInfo::exists(m_SettingsPath)) return;
-    QFile file(m_SettingsPath);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    if (m_SettingsPath.isEmpty()) return;
+    QByteArray bytes;
+    if (!WholeFile::Read(m_SettingsPath, kMaxSettingsFileSize, bytes, WholeFile::Links::Follow).ok()) return;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(bytes.constData(), std::size_t(bytes.size())) != tinyxml2::XML_SUCCESS) return;
     tinyxml2::XMLElement* root = doc.FirstChildElement();
@@ -101,12 +102,6 @@ bool CZYN_KAPDoc::SaveSettings() const {
 
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    QSaveFile file(m_SettingsPath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     const qint64 size = printer.CStrSize() - 1;  // without the terminating NUL
-    if (file.write(printer.CStr(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::Write(m_SettingsPath, QByteArray(printer.CStr(), size), WholeFile::Links::Follow).ok();
 }

@@ -6,6 +6,7 @@
 #include "platform/FileException.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,17 +51,19 @@ void CZYN_KAPDoc::SetPathName(const CString& path) {
 BOOL CZYN_KAPDoc::OnOpenDocument(const CString& openedPath) {
     const CString path = NormalisedPath(openedPath);
     try {
-        CFileTimes times(path);
-        if (!times.m_bWriteValid || !times.m_bAccessValid || !times.m_bCreationValid) times.RepairInvalidTimes();
-
-        // The framework's own open step: the file must open for reading.
+        // The framework's own open step: the file must be a regular file that opens for
+        // reading; the error names the real cause (missing, no permission, a folder, a
+        // FIFO or device). Nothing else is touched first.
         {
-            QFile probe(path);
-            if (!probe.open(QIODevice::ReadOnly)) {
-                ReportFileException(CFileException(CFileException::fileNotFound, -1, path));
+            QFile probe;
+            const WholeFile::Result opened = WholeFile::OpenForReading(probe, path, WholeFile::Links::Follow);
+            if (!opened.ok()) {
+                ReportFileException(WholeFile::FileError(opened, path, CFileException::fileNotFound));
                 return FALSE;
             }
         }
+        CFileTimes times(path);
+        if (!times.m_bWriteValid || !times.m_bAccessValid || !times.m_bCreationValid) times.RepairInvalidTimes();
 
         m_PileData.LoadFile(path);
         if (!HasFilePath(m_Project.m_Files, path)) {

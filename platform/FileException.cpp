@@ -24,16 +24,25 @@ CString CFileException::GetErrorMessage(bool english) const {
         {diskFull, "Disk full while accessing %1.", "访问 %1 时磁盘已满。"},
         {endOfFile, "An attempt was made to access %1 past its end.", "试图越过 %1 的结尾进行访问。"},
     };
+    const CString detail = english ? m_strDetailEn : m_strDetailCn;
+    const CString tail = detail.isEmpty() ? CString() : (english ? CString(" ") : CString()) + detail;
     const CString name = m_strFileName.isEmpty() ? (english ? CString("an unnamed file") : CString("未命名文件")) : m_strFileName;
     for (const Text& t : texts) {
         if (t.cause != m_cause) continue;
         const CString text = CString::fromUtf8(english ? t.en : t.cn);
-        return text.contains(QLatin1String("%1")) ? text.arg(name) : text;
+        return (text.contains(QLatin1String("%1")) ? text.arg(name) : text) + tail;
     }
-    return CString::fromUtf8(english ? texts[1].en : texts[1].cn).arg(name);
+    return CString::fromUtf8(english ? texts[1].en : texts[1].cn).arg(name) + tail;
 }
 
 const char* CFileException::what() const noexcept { return m_what.constData(); }
+
+CFileException& CFileException::WithDetail(const CString& english, const CString& chinese) {
+    m_strDetailEn = english;
+    m_strDetailCn = chinese;
+    m_what = GetErrorMessage(true).toUtf8();
+    return *this;
+}
 
 void CFileException::Throw(int cause, long osError, const CString& fileName) {
     throw CFileException(cause, osError, fileName);

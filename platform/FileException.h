@@ -28,12 +28,18 @@ public:
     int m_cause;
     long m_lOsError;
     CString m_strFileName;
+    // Why the file could not be used, said after the cause's sentence (empty when the
+    // cause says it all), in English and in Chinese.
+    CString m_strDetailEn;
+    CString m_strDetailCn;
 
     // A sentence for the cause, in English or Chinese, naming the file when it is known.
     CString GetErrorMessage(bool english = true) const;
     const char* what() const noexcept override;
 
     [[noreturn]] static void Throw(int cause, long osError = -1, const CString& fileName = CString());
+    // The same exception with a detail; what() follows it.
+    CFileException& WithDetail(const CString& english, const CString& chinese);
 
 private:
     QByteArray m_what;

@@ -1,11 +1,10 @@
 #include "platform/IniFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -98,10 +97,15 @@ bool IniFile::Load(const CString& path) {
     m_lines.clear();
     m_encoding = Encoding::Ansi;
     m_loaded = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) return false;
-    const QByteArray bytes = file.read(file.size());
-    if (bytes.size() > kMaxFileSize) return false;
+    m_unreadable = false;
+    QByteArray bytes;
+    const WholeFile::Result read = WholeFile::Read(path, kMaxFileSize, bytes, WholeFile::Links::Follow);
+    if (!read.ok()) {
+        // Something is there that could not be read: it must not be replaced by the few
+        // keys a writer sets.
+        m_unreadable = read.status != WholeFile::Status::Missing;
+        return false;
+    }
     const CString text = Decode(bytes, m_encoding);
     // Lines end at CR LF, LF or CR.
     qsizetype start = 0;
@@ -222,21 +226,16 @@ void IniFile::RemoveKey(const CString& section, const CString& key) {
 bool IniFile::Save(const CString& path) {
     const CString target = path.isEmpty() ? m_path : path;
     if (target.isEmpty()) return false;
+    if (m_unreadable && QFileInfo(target).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) return false;
     CString text;
     for (const Line& l : m_lines) {
         text += l.text;
         text += QStringLiteral("\r\n");
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = Encode(text, m_encoding);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
+    if (!WholeFile::Write(target, Encode(text, m_encoding), WholeFile::Links::Follow).ok()) return false;
     m_path = target;
+    m_unreadable = false;
     m_loaded = true;
     return true;
 }

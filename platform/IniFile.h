@@ -16,7 +16,8 @@ public:
     enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
     IniFile() = default;
-    // Reads the file; a missing or unreadable file gives an empty profile.
+    // Reads the file; a missing or unreadable file gives an empty profile. Only a regular
+    // file (or a link to one) is read, so a FIFO in its place never blocks.
     explicit IniFile(const CString& path);
 
     bool Load(const CString& path);
@@ -46,7 +47,8 @@ public:
     void SetString(const CString& section, const CString& key, const CString& value);
     void RemoveKey(const CString& section, const CString& key);
     // Writes the text to the path it was loaded from (or to path). False on failure; the
-    // file on disk is then unchanged.
+    // file on disk is then unchanged. A file that is there but could not be read (too
+    // large, unreadable, not a regular file) is never replaced.
     bool Save(const CString& path = CString());
 
     // Files larger than this are not read (a profile is a few kilobytes).
@@ -66,6 +68,7 @@ private:
     CString m_path;
     Encoding m_encoding = Encoding::Ansi;
     bool m_loaded = false;
+    bool m_unreadable = false;  // the last Load found a file it could not read
     QList<Line> m_lines;
 };
 

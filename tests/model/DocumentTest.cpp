@@ -2,13 +2,16 @@
 #include "model/ZYN_KAPDoc.h"
 
 #include "platform/FileException.h"
+#include "platform/UiLanguage.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
+#include "support/TinyDisk.h"
 #include "tools/lib/TestDataFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +117,73 @@ TEST(Document, AFileThatFailsToOpenShowsBothBoxes) {
     prompts.clear();
     EXPECT_FALSE(d.doc.OnOpenDocument(dir.file("missing.KDQ")));
     EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+// A file that cannot be opened is reported with its real cause, and the file open before
+// stays open exactly as it was: its records, its edits, its path, and it still saves.
+TEST(Document, AFailedOpenNamesTheCauseAndLeavesTheOpenFile) {
+    TempDir dir;
+    UiLanguage::SetEnglish(true);
+    ScriptedMessageService prompts;
+    ASSERT_TRUE(TestData::WriteFile(dir.file("P1.KDQ"), Spec(1)));
+    ASSERT_TRUE(dir.write("empty.KDQ", QByteArray()));
+    ASSERT_TRUE(dir.write("random.KDQ", QByteArray(3000, '\x5a')));
+    ASSERT_TRUE(dir.write("secret.KDQ", QByteArray(3000, '\x5a')));
+    ::chmod(QFile::encodeName(dir.file("secret.KDQ")).constData(), 0600);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("fifo.KDQ")).constData(), 0644), 0);
+    QDir(dir.path()).mkdir("folder.KDQ");
+    Doc d;
+    ASSERT_TRUE(d.doc.OnOpenDocument(dir.file("P1.KDQ")));
+    d.doc.m_PileData.m_Records[1]->m_Defects.push_back(PileDefect{20, 1, 2, 1});
+    CPileWave* const record = d.doc.m_PileData.m_Records[1].get();
+    const CString openPath = d.doc.GetPathName();
+    const QByteArray fileBefore = dir.read("P1.KDQ");
+
+    struct Case {
+        const char* name;
+        bool asUser;         // opened by an unprivileged user (permissions bind)
+        int boxes;           // the framework's box, then the program's own
+        const char* first;   // in the first box's text
+    };
+    const Case cases[] = {
+        {"empty.KDQ", false, 2, "invalid"},
+        {"random.KDQ", false, 2, "unspecified"},
+        {"missing.KDQ", false, 1, "was not found"},
+        {"folder.KDQ", false, 1, "It is a folder"},
+        {"fifo.KDQ", false, 1, "not a regular file"},
+        {"secret.KDQ", true, 1, "Access to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        d.host.calls.clear();
+        BOOL opened = TRUE;
+        if (c.asUser) {
+            AsUnprivilegedUser user;
+            ASSERT_TRUE(user.ok());
+            opened = d.doc.OnOpenDocument(dir.file(c.name));
+        } else {
+            opened = d.doc.OnOpenDocument(dir.file(c.name));
+        }
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(int(prompts.shown().size()), c.boxes);
+        EXPECT_TRUE(prompts.shown()[0].text.contains(c.first)) << prompts.shown()[0].text.toStdString();
+        EXPECT_FALSE(prompts.shown()[0].text.contains("No error")) << prompts.shown()[0].text.toStdString();
+        EXPECT_TRUE(d.host.calls.empty());
+        EXPECT_EQ(d.doc.GetPathName(), openPath);
+        EXPECT_EQ(d.doc.m_PileData.m_Path, openPath);
+        ASSERT_EQ(d.doc.m_PileData.m_Records.size(), 4u);
+        EXPECT_EQ(d.doc.m_PileData.m_Records[1].get(), record);
+        EXPECT_EQ(record->m_Defects.size(), 1u);
+    }
+    EXPECT_EQ(dir.read("P1.KDQ"), fileBefore);
+    // Saving still writes the open file, its edit included.
+    d.doc.m_PileData.UpdateAnalysisInPlace();
+    CPileData back;
+    ASSERT_TRUE(back.LoadFile(dir.file("P1.KDQ")));
+    ASSERT_EQ(back.m_Records[1]->m_Defects.size(), 1u);
+    EXPECT_EQ(back.m_Records[1]->m_Defects[0].Sample, 20);
 }
 
 TEST(Document, AProjectFileThatCannotBeWrittenDoesNotFailTheOpen) {

@@ -351,7 +351,7 @@ struct FailureCase {
     std::function<void(QByteArray&, const BuiltFile&)> damage;
 };
 
-TEST(LoadFileFailures, EveryRowRaisesItsCauseAndLeavesNothingLoaded) {
+TEST(LoadFileFailures, EveryRowRaisesItsCauseAndLeavesTheOpenFileAsItWas) {
     const FailureCase cases[] = {
         {"version not accepted", 1405, CFileException::genericException, 4,
          [](QByteArray& b, const BuiltFile&) { PutInt32(b, 10, 3); }},
@@ -418,13 +418,22 @@ TEST(LoadFileFailures, EveryRowRaisesItsCauseAndLeavesNothingLoaded) {
         CPileData d;
         ASSERT_TRUE(d.LoadFile(good));
         ASSERT_EQ(d.m_Kind, 1);
+        d.m_Records[0]->m_Defects.clear();  // an edit of the open file
+        const CPileWave* first = d.m_Records[0].get();
+        const std::vector<float> samples = d.m_RawSamples;
+        const int flag = d.m_Info.Flag;
         long os = 0;
         EXPECT_EQ(LoadCause(d, path, &os), fc.cause);
         EXPECT_EQ(os, fc.osError);
-        EXPECT_TRUE(d.m_Records.empty());
-        EXPECT_TRUE(d.m_RawSamples.empty());
-        EXPECT_EQ(d.m_Kind, 0);
-        EXPECT_EQ(d.m_Info.Flag, 0);
+        // The open file is left exactly as it was, its edit included.
+        ASSERT_EQ(d.m_Records.size(), 3u);
+        EXPECT_EQ(d.m_Records[0].get(), first);
+        EXPECT_TRUE(d.m_Records[0]->m_Defects.empty());
+        EXPECT_EQ(d.m_RawSamples, samples);
+        EXPECT_EQ(d.m_Kind, 1);
+        EXPECT_EQ(d.m_Path, good);
+        EXPECT_EQ(d.m_Version, 1505);
+        EXPECT_EQ(d.m_Info.Flag, flag);
     }
 }
 
@@ -433,11 +442,11 @@ TEST(LoadFileFailures, EmptyAndMissingFiles) {
     ASSERT_TRUE(WriteBytes(dir.file("empty.KDQ"), QByteArray()));
     CPileData d;
     long os = 0;
-    EXPECT_EQ(LoadCause(d, dir.file("empty.KDQ"), &os), CFileException::none);
+    // An empty file is a file of the wrong format; a folder is no file at all.
+    EXPECT_EQ(LoadCause(d, dir.file("empty.KDQ"), &os), CFileException::invalidFile);
     EXPECT_EQ(os, -1);
     EXPECT_EQ(LoadCause(d, dir.file("missing.KDQ"), &os), CFileException::fileNotFound);
-    EXPECT_EQ(os, -1);
-    EXPECT_EQ(LoadCause(d, dir.path(), &os), CFileException::fileNotFound);  // a folder
+    EXPECT_EQ(LoadCause(d, dir.path(), &os), CFileException::accessDenied);
     EXPECT_TRUE(d.m_Records.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <clocale>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace TestData;
@@ -83,6 +84,10 @@ TEST(KdqDump, AFileThatFailsGivesItsCauseAndANonZeroStatus) {
     EXPECT_TRUE(err.startsWith("cause 6 ")) << err.constData();
     EXPECT_EQ(KdqDump::Run({dir.file("missing.KDQ")}, out, err), 1);
     EXPECT_TRUE(err.startsWith("cause 2 ")) << err.constData();
+    // A FIFO named like a data file is refused at once (access denied), not waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("x.KDQ")).constData(), 0644), 0);
+    EXPECT_EQ(KdqDump::Run({dir.file("x.KDQ")}, out, err), 1);
+    EXPECT_TRUE(err.startsWith("cause 5 ")) << err.constData();
     EXPECT_EQ(KdqDump::Run({}, out, err), 2);
     EXPECT_EQ(KdqDump::Run({dir.file("bad.KDQ"), "--bogus"}, out, err), 2);
 }

@@ -1,0 +1,335 @@
+#include "platform/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace WholeFile {
+namespace {
+
+QByteArray Native(const CString& path) { return QFile::encodeName(path); }
+
+Result Fail(Status status, int error) {
+    Result r;
+    r.status = status;
+    r.osError = error;
+    return r;
+}
+
+// The status for an errno of open, stat or rename.
+Result FromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Fail(Status::Missing, error);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Fail(Status::Denied, error);
+    case ELOOP:
+    case EISDIR:
+    case ENXIO:
+        return Fail(Status::NotRegular, error);
+    default:
+        return Fail(Status::Failed, error);
+    }
+}
+
+Result NotRegular(const struct stat& st) {
+    Result r = Fail(Status::NotRegular, 0);
+    r.isFolder = S_ISDIR(st.st_mode);
+    return r;
+}
+
+// The regular file a path stands for: the path itself, or with links followed the file
+// the symlink points at. exists is false when nothing is at the path.
+Result Resolve(const CString& path, Links links, QByteArray& target, struct stat& st, bool& exists) {
+    target = Native(path);
+    exists = false;
+    if (target.isEmpty()) return Fail(Status::Missing, ENOENT);
+    if (::lstat(target.constData(), &st) != 0) {
+        if (errno == ENOENT) return Result();
+        return FromErrno(errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (links == Links::Refuse) return Fail(Status::NotRegular, ELOOP);
+        char resolved[PATH_MAX];
+        // A dangling link is refused too: writing through it would create its target.
+        if (!::realpath(target.constData(), resolved) || ::stat(resolved, &st) != 0) return Fail(Status::NotRegular, errno);
+        target = QByteArray(resolved);
+    }
+    if (!S_ISREG(st.st_mode)) return NotRegular(st);
+    exists = true;
+    return Result();
+}
+
+bool WriteAll(int fd, const char* data, qint64 size, qint64 offset, int& error) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, 1 << 30)), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        if (n == 0) {
+            error = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool ReadAllAt(int fd, char* data, qint64 size, int& error) {
+    qint64 offset = 0;
+    while (offset < size) {
+        const ssize_t n = ::pread(fd, data + offset, size_t(std::min<qint64>(size - offset, 1 << 30)), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        if (n == 0) {
+            error = EIO;
+            return false;
+        }
+        offset += n;
+    }
+    return true;
+}
+
+// The file on the disk holds exactly bytes: flushed, its size and its content read back.
+bool FlushAndVerify(int fd, const QByteArray& bytes, int& error) {
+    if (::fsync(fd) != 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || qint64(st.st_size) != bytes.size()) {
+        error = EIO;
+        return false;
+    }
+    QByteArray back(bytes.size(), Qt::Uninitialized);
+    if (!ReadAllAt(fd, back.data(), back.size(), error)) return false;
+    if (back != bytes) {
+        error = EIO;
+        return false;
+    }
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+void SyncFolder(const QByteArray& folder) {
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+// The file itself rewritten, for a folder that allows no temporary file. Its space is
+// reserved before anything is overwritten; a write that still fails puts the old content
+// back. Damaged when even that failed.
+Result WriteInPlace(const QByteArray& target, const struct stat& expected, const QByteArray& bytes) {
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return FromErrno(errno);
+    Result result;
+    result.inPlace = true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != expected.st_ino || st.st_dev != expected.st_dev) {
+        ::close(fd);
+        result.status = Status::Failed;
+        result.osError = EAGAIN;
+        return result;
+    }
+    const qint64 oldSize = st.st_size;
+    const qint64 newSize = bytes.size();
+    QByteArray old(oldSize, Qt::Uninitialized);
+    int error = 0;
+    if (!ReadAllAt(fd, old.data(), oldSize, error)) {
+        ::close(fd);
+        result.status = Status::Failed;
+        result.osError = error;
+        return result;
+    }
+    if (newSize > oldSize && ::fallocate(fd, 0, off_t(oldSize), off_t(newSize - oldSize)) != 0 &&
+        errno != EOPNOTSUPP) {
+        result.osError = errno;
+        // Nothing was overwritten; a partial reservation is given back.
+        ::ftruncate(fd, off_t(oldSize));
+        ::close(fd);
+        result.status = Status::Failed;
+        return result;
+    }
+    const bool written = WriteAll(fd, bytes.constData(), newSize, 0, error) &&
+                         (::ftruncate(fd, off_t(newSize)) == 0 || (error = errno, false)) &&
+                         FlushAndVerify(fd, bytes, error);
+    if (!written) {
+        result.osError = error;
+        int ignored = 0;
+        const bool restored = WriteAll(fd, old.constData(), oldSize, 0, ignored) && ::ftruncate(fd, off_t(oldSize)) == 0 &&
+                              FlushAndVerify(fd, old, ignored);
+        result.status = restored ? Status::Failed : Status::Damaged;
+    }
+    if (::close(fd) != 0 && result.ok()) {
+        result.status = Status::Failed;
+        result.osError = errno;
+    }
+    return result;
+}
+
+}  // namespace
+
+Result Check(const CString& path, Links links) {
+    QByteArray target;
+    struct stat st {};
+    bool exists = false;
+    Result r = Resolve(path, links, target, st, exists);
+    if (r.ok() && !exists) return Fail(Status::Missing, ENOENT);
+    return r;
+}
+
+Result OpenForReading(QFile& file, const CString& path, Links links) {
+    QByteArray target;
+    struct stat st {};
+    bool exists = false;
+    Result r = Resolve(path, links, target, st, exists);
+    if (!r.ok()) return r;
+    if (!exists) return Fail(Status::Missing, ENOENT);
+    // Non-blocking, so that a FIFO put in place of the file since the check cannot hang
+    // the open; the descriptor is checked again before it is used.
+    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return FromErrno(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        r = NotRegular(opened);
+        ::close(fd);
+        return r;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.close();
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(Status::Failed, EIO);
+    }
+    return Result();
+}
+
+Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links) {
+    bytes.clear();
+    QFile file;
+    Result r = OpenForReading(file, path, links);
+    if (!r.ok()) return r;
+    if (file.size() > maxSize) return Fail(Status::TooLarge, EFBIG);
+    bytes = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return Fail(Status::Failed, EIO);
+    }
+    if (bytes.size() > maxSize) {
+        bytes.clear();
+        return Fail(Status::TooLarge, EFBIG);
+    }
+    return Result();
+}
+
+Result Write(const CString& path, const QByteArray& bytes, Links links) {
+    QByteArray target;
+    struct stat st {};
+    bool exists = false;
+    Result r = Resolve(path, links, target, st, exists);
+    if (!r.ok()) return r;
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    QByteArray temp = (slash < 0 ? QByteArray() : target.left(slash + 1)) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        // A read-only folder with a writable file in it: the file itself is rewritten.
+        if (exists && (error == EACCES || error == EPERM)) {
+            Result inPlace = WriteInPlace(target, st, bytes);
+            if (inPlace.ok() || inPlace.inPlace) return inPlace;
+        }
+        return FromErrno(error);
+    }
+    auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return Fail(error == ENOENT ? Status::Missing : Status::Failed, error);
+    };
+    // A replaced file keeps its permissions and, where allowed, its owner; a new one gets
+    // the permissions of any new file.
+    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (::fchmod(fd, mode) != 0) return discard(errno);
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, uid_t(-1), st.st_gid);
+        ::fchmod(fd, mode);  // a change of owner may clear the set-id bits
+    }
+    int error = 0;
+    if (!WriteAll(fd, bytes.constData(), bytes.size(), 0, error) || !FlushAndVerify(fd, bytes, error))
+        return discard(error);
+    if (::close(fd) != 0) {
+        error = errno;
+        ::unlink(temp.constData());
+        return Fail(Status::Failed, error);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        error = errno;
+        ::unlink(temp.constData());
+        return FromErrno(error);
+    }
+    SyncFolder(folder);
+    return Result();
+}
+
+CFileException FileError(const Result& result, const CString& path, int failedCause) {
+    int cause = failedCause;
+    switch (result.status) {
+    case Status::Ok:
+        cause = CFileException::none;
+        break;
+    case Status::Missing:
+        cause = CFileException::fileNotFound;
+        break;
+    case Status::Denied:
+    case Status::NotRegular:
+        cause = CFileException::accessDenied;
+        break;
+    case Status::TooLarge:
+        cause = CFileException::invalidFile;
+        break;
+    case Status::Failed:
+    case Status::Damaged:
+        if (result.osError == ENOSPC || result.osError == EDQUOT || result.osError == EFBIG) cause = CFileException::diskFull;
+        else if (result.osError == EIO) cause = CFileException::hardIO;
+        break;
+    }
+    CFileException e(cause, result.osError ? long(result.osError) : -1, path);
+    if (result.status == Status::NotRegular && result.isFolder)
+        e.WithDetail(QStringLiteral("It is a folder, not a file."), QStringLiteral("它是文件夹，不是文件。"));
+    else if (result.status == Status::NotRegular)
+        e.WithDetail(QStringLiteral("It is not a regular file (a link, pipe or device), so it is neither read nor written."),
+                     QStringLiteral("它不是普通文件（链接、管道或设备），程序不读也不写它。"));
+    else if (result.status == Status::TooLarge)
+        e.WithDetail(QStringLiteral("It is too large."), QStringLiteral("文件太大。"));
+    else if (result.status == Status::Damaged)
+        e.WithDetail(QStringLiteral("The file was being rewritten in place and is now incomplete; the data is still "
+                                    "open: save it again, or save it under another name."),
+                     QStringLiteral("文件在原处改写时失败，现已不完整；数据仍在程序中：请再次保存或另存为。"));
+    return e;
+}
+
+}  // namespace WholeFile

@@ -1,0 +1,62 @@
+#pragma once
+// Whole-file reads and writes of the files the program keeps (data files, project file,
+// settings file, INI files). Only regular files are read or written: a FIFO, device,
+// socket or folder in a file's place is refused before it is opened, so nothing blocks
+// on it. A write never leaves a half-written file behind: the new content goes to a
+// temporary file beside the target, is flushed to the disk and read back, and only then
+// replaces the target. Where the folder allows no temporary file (a read-only folder
+// holding a writable file), the content is written into the file itself, with its space
+// reserved first and the old content put back when the write fails.
+#include "platform/FileException.h"
+#include "platform/WinTypes.h"
+
+#include <QByteArray>
+
+class QFile;
+
+namespace WholeFile {
+
+enum class Links {
+    Follow,  // a symlink to a regular file is followed (the user's own files)
+    Refuse,  // a symlink is neither followed nor replaced (files in folders from anyone)
+};
+
+enum class Status {
+    Ok,
+    Missing,      // nothing at the path (or a folder on the way is missing)
+    NotRegular,   // a symlink (when refused), FIFO, device, socket or folder is there
+    Denied,       // no permission
+    TooLarge,     // over the size limit of the read
+    Failed,       // a read or write failed; a written target is as it was
+    Damaged,      // written in place, failed midway, and the old content could not be put back
+};
+
+struct Result {
+    Status status = Status::Ok;
+    int osError = 0;           // errno of the failure, 0 when none
+    bool isFolder = false;     // NotRegular: the path names a folder
+    bool inPlace = false;      // the content was written into the file itself
+    bool ok() const { return status == Status::Ok; }
+};
+
+// What stands at the path, without opening it: Ok for a regular file (through a symlink
+// when links are followed), else the reason it cannot be used.
+Result Check(const CString& path, Links links);
+
+// Opens a regular file for reading (never blocks on a FIFO; a device is not opened).
+Result OpenForReading(QFile& file, const CString& path, Links links);
+
+// The whole content of a regular file of at most maxSize bytes.
+Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links);
+
+// Replaces the file at path (created when missing) by bytes. A replaced file keeps its
+// permissions (and its owner, where the process may set it).
+Result Write(const CString& path, const QByteArray& bytes, Links links);
+
+// The file error of a failed result: fileNotFound, accessDenied (with the reason for
+// what is not a regular file), diskFull for a full disk, hardIO for an I/O error, and
+// failedCause for any other failure; a file left damaged by a failed in-place write
+// says so.
+CFileException FileError(const Result& result, const CString& path, int failedCause);
+
+}  // namespace WholeFile
