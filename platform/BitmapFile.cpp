@@ -1,6 +1,7 @@
 #include "platform/BitmapFile.h"
 
-#include <QSaveFile>
+#include "platform/WholeFile.h"
+
 #include <QtEndian>
 
 namespace {
@@ -96,11 +97,5 @@ QByteArray BitmapFileBytes(const QImage& bitmap, int bits) {
 bool SaveBitmapFile(const QImage& bitmap, const CString& path, int bits) {
     if (bitmap.isNull() || path.isEmpty()) return false;
     const QByteArray bytes = BitmapFileBytes(bitmap, bits);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::Write(path, bytes, WholeFile::Links::Follow).ok();
 }
