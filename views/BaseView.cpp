@@ -236,11 +236,13 @@ void CBaseView::OnLButtonDown(CPoint point) {
     }
     if (PositionClickMode()) {
         record->SetPivotFromPoint(p.x, p.y);
+        MarkModified();
         Invalidate(true);
         return;
     }
     if (ZeroRotationClickMode()) {
         record->LevelBaselineAt(CurveSelection(), p.x, p.y);
+        MarkModified();
         RefreshViews(RefreshCode::All);
         Invalidate(true);
         return;
@@ -291,6 +293,7 @@ void CBaseView::OnRButtonDown(CPoint point) {
             SetPileEndAtX(*record, m_pPileData->m_LengthDrives, p.x);
             record->m_Sketch.m_ToeShape = (choice.toeType >= 0 && choice.toeType <= 2) ? choice.toeType : 0;
             record->DropDefectsOutsidePile();
+            MarkModified();
             if (panel) panel->UpdateConclusionText();
             m_bLayoutValid = false;
             Invalidate(true);
@@ -300,6 +303,12 @@ void CBaseView::OnRButtonDown(CPoint point) {
 }
 
 // ---- Marking ----
+
+void CBaseView::MarkModified() {
+    // A mark set by the mouse is the user's work: closing or opening another file offers
+    // to save it.
+    if (m_pDocument) m_pDocument->SetModifiedFlag(true);
+}
 
 void CBaseView::SetPileHeadAtX(CPileWave& record, int lengthDrives, int x) {
     record.SetPileHead(record.SampleIndexAtX(true, x), lengthDrives);
@@ -313,6 +322,7 @@ void CBaseView::SetHeadFromClick() {
     CPileWave* record = CurrentRecord();
     if (!record || !m_pPileData) return;
     SetPileHeadAtX(*record, m_pPileData->m_LengthDrives, m_LastClick.x);
+    MarkModified();
     m_bLayoutValid = false;
     record->DropDefectsOutsidePile();
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();
@@ -357,6 +367,7 @@ void CBaseView::AddDefectFromClick(const DefectChoice& choice) {
     defect.Degree = choice.degree;
     defect.Sequence = int(record->m_Defects.size()) + 1;
     InsertDefectSorted(record->m_Defects, defect);
+    MarkModified();
     m_bLayoutValid = false;
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();
     Invalidate(true);
@@ -368,7 +379,7 @@ void CBaseView::AddDefectFromClick(const DefectChoice& choice) {
 void CBaseView::OnUndoDefect() {
     CPileWave* record = IsLoaded() ? CurrentRecord() : nullptr;  // nothing before a file is loaded
     if (!record) return;
-    UndoLastDefect(record->m_Defects);
+    if (UndoLastDefect(record->m_Defects)) MarkModified();
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();
     RefreshViews(RefreshCode::All);
 }
@@ -376,6 +387,7 @@ void CBaseView::OnUndoDefect() {
 void CBaseView::OnUndoAllDefects() {
     CPileWave* record = IsLoaded() ? CurrentRecord() : nullptr;  // nothing before a file is loaded
     if (!record) return;
+    if (!record->m_Defects.empty()) MarkModified();
     record->m_Defects.clear();
     if (PanelHost* panel = GetPanelHost()) panel->UpdateConclusionText();
     RefreshViews(RefreshCode::All);

@@ -85,6 +85,8 @@ public:
     void OnUseWaveSpeed();
     void OnUsePileLength();
 
+    // The document is marked modified by every mark set with the mouse.
+    void MarkModified();
     // Marking at the last click.
     void SetHeadFromClick();
     void AddDefectFromClick(const DefectChoice& choice);

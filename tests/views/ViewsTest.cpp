@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -775,4 +776,46 @@ TEST(ViewsWithoutAFile, UndoBeforeLoadingKeepsTheDefects) {
     EXPECT_TRUE(list.OnCommand(32886));
     EXPECT_TRUE(list.OnCommand(32885));
     EXPECT_EQ(r.m_Defects.size(), 1u);
+}
+
+// Every mark set with the mouse is the user's work: it marks the document modified, so
+// that closing or opening another file offers to save it. A click that marks nothing
+// leaves the document as it was.
+TEST_F(ViewsFixture, MouseMarksMarkTheDocumentModified) {
+    CPileWave& r = Rec(0);
+    int head = 0, end = 0;
+    ASSERT_TRUE(r.GetHeadAndEnd(head, end));
+    const CPoint inside(XForSample(r, head + (end - head) / 2), r.m_PlotRect.top + r.m_PlotRect.Height() / 2);
+    const CPoint before(XForSample(r, head / 2), inside.y);
+    const CPoint toeAt(XForSample(r, head + (end - head) * 3 / 4), r.m_PlotRect.top + 5);
+    ASSERT_TRUE(r.IsSampleInPile(inside.x));
+    DefectChoice toe;
+    toe.toeType = 2;
+    toe.toeChosen = 1;
+    auto withDefect = [&] {
+        if (r.m_Defects.empty()) r.m_Defects.push_back(PileDefect{head + 1, 0, 0, 1});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool modifies;
+    };
+    const Case cases[] = {
+        {"head", [&] { ClickList(before); }, true},
+        {"defect", [&] { prompts.answers.push_back(DefectAnswer(1, 2)); ClickList(inside); }, true},
+        {"defect dialog cancelled", [&] { ClickList(inside); }, false},
+        {"toe", [&] { prompts.answers.push_back(toe); ClickList(toeAt, Qt::RightButton); }, true},
+        {"undo defect", [&] { withDefect(); list->OnCommand(32886); }, true},
+        {"undo all defects", [&] { withDefect(); list->OnCommand(32885); }, true},
+        {"undo with no defect", [&] { r.m_Defects.clear(); list->OnCommand(32886); }, false},
+        {"pivot", [&] { host.position = true; ClickList(inside); host.position = false; }, true},
+        {"levelling", [&] { host.zero = true; ClickList(inside); host.zero = false; }, true},
+        {"outside the plot", [&] { ClickList(CPoint(r.m_PlotRect.left, r.m_PlotRect.top - 1)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetModifiedFlag(false);
+        c.act();
+        EXPECT_EQ(doc.IsModified(), c.modifies);
+    }
 }
