@@ -80,6 +80,9 @@ public:
     void AddToRecentFiles(const CString& path) override;
     void SaveFromFrame() override;
     void SetCurveSelection(int selection) override;
+    // The panel laid out for the curve mode; with 0 also the heads and toes placed again
+    // at the peaks and the active record's defects outside the pile dropped.
+    void SyncPanelWithCurveMode(BOOL fromDocument) override;
     CString AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
                           const CString& filter) override;
     // The document's calls on the main panel go to the panel.
@@ -155,6 +158,15 @@ public:
     // The recent files of the File menu are shown again from the application's list.
     void RebuildRecentFileMenu();
 
+    // Whether Ctrl is held (the invert and time-zoom commands then act on every record);
+    // tests replace the query.
+    using KeyQuery = std::function<bool()>;
+    void SetControlKeyQuery(KeyQuery query) { m_ControlKeyQuery = std::move(query); }
+    bool IsControlKeyHeld() const;
+    // The wave clipboard's sample count (0: empty).
+    int WaveClipCount() const { return m_nClipCount; }
+    int ToolbarCurve() const { return m_nToolbarCurve; }
+
     // Report windows and print preview (shown by the report pages).
     void SetReportWindows(QWidget* singleReport, QWidget* projectReport);
     void SetPrintPreviewActive(bool active) { m_bPrintPreview = active; }
@@ -183,6 +195,8 @@ private:
     // Each command family registers its handlers and update rules in a file of its own
     // (MainFrameWaveCommands.cpp, MainFrameFileCommands.cpp, MainFrameReportCommands.cpp).
     void RegisterWaveCommands();
+    class WaveCommands;   // the handlers and update rules of the wave commands
+    friend class WaveCommands;
     void RegisterFileCommands();
     void RegisterReportCommands();
     void FillMenu(QMenu* menu, const struct MenuResItem& popup);
@@ -207,6 +221,7 @@ private:
     // The wave clipboard of the copy and paste commands.
     std::vector<float> m_ClipV1, m_ClipV2;
     int m_nClipCount = 0;
+    KeyQuery m_ControlKeyQuery;
     bool m_bTopPaneRequest = false;
     int m_nActiveViewKind = 1;
     QWidget* m_pSingleReport = nullptr;

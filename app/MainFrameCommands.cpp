@@ -147,7 +147,10 @@ void CMainFrame::BuildToolBar() {
         }
     }
     m_nToolbarCurve = -1;
-    ApplyToolbarImages(1);   // the V2 images at creation
+    // The images follow the document's curve selection from the start (the V2 set without
+    // a document), so that the first press of the curve button switches the selection.
+    const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    ApplyToolbarImages(doc ? doc->m_CurveSelection : 1);
 }
 
 void CMainFrame::ApplyToolbarImages(int curveSelection) {

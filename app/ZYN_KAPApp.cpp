@@ -217,6 +217,9 @@ void CZYN_KAPApp::OnOpenRecentFile(int index) {
 
 void CZYN_KAPApp::OnAppAbout() {
     CAboutDlg dlg(m_strVersion, m_pMainWnd.get());
-    if (m_ModalRunner) m_ModalRunner(dlg);
-    else dlg.DoModal();
+    RunModal(dlg);
+}
+
+int CZYN_KAPApp::RunModal(QDialog& dialog) {
+    return m_ModalRunner ? m_ModalRunner(dialog) : dialog.exec();
 }

@@ -69,6 +69,8 @@ public:
     // Modal dialogs run through this (tests replace it so that no dialog blocks).
     using ModalRunner = std::function<int(class QDialog&)>;
     void SetModalRunner(ModalRunner runner) { m_ModalRunner = std::move(runner); }
+    // Shows a dialog modally through the runner (or exec): its result.
+    int RunModal(class QDialog& dialog);
 
 private:
     // The command line's file, opened once the window is shown.

@@ -249,6 +249,18 @@ constexpr int IDC_FM_STAR1 = 1177;
 constexpr int IDC_FM_STAR2 = 1178;
 
 // ---- Views ----
+// Wavelet de-noising dialog "小波分析"
+constexpr int IDD_WAVELET = 162;
+constexpr int IDC_WAVELET_SOURCE_PANEL = 1136;      // upper curve (the source)
+constexpr int IDC_WAVELET_RESULT_PANEL = 1137;      // lower curve (the result)
+constexpr int IDC_WAVELET_START = 1138;             // "开始变换"
+constexpr int IDC_WAVELET_BANK = 1139;              // db6, mayer, morlet
+constexpr int IDC_WAVELET_THRESHOLD = 1140;         // soft, hard, clear
+constexpr int IDC_WAVELET_LEVELS = 1141;            // 1 to 4 levels
+constexpr int IDC_WAVELET_SOURCE_AMPLITUDE = 1160;  // amplitude labels left of the panels
+constexpr int IDC_WAVELET_RESULT_AMPLITUDE = 1161;
+constexpr int IDC_WAVELET_SOURCE_TIME = 1159;       // time axes under the panels
+constexpr int IDC_WAVELET_RESULT_TIME = 1158;
 
 // ---- Settings sheet and pages ----
 
