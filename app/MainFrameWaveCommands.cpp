@@ -377,7 +377,8 @@ public:
     void FillRule(CCmdUI& ui, int mode) const {
         const bool on = Loaded() && (mode == 0 || CurveMode() != 2);
         ui.Enable(on);
-        ui.SetRadio(on && Doc() && Doc()->m_Project.FillWave == mode);
+        // The lobe modes are marked only while they can be chosen; "不填充" always.
+        ui.SetRadio((on || mode == 0) && Doc() && Doc()->m_Project.FillWave == mode);
     }
     void ClickModeRule(CCmdUI& ui, bool mode) const {
         ui.Enable(Active() && Active()->GetDocument() && Active()->GetDocument()->m_bLoaded && Active()->CurrentIndex() >= 0);
@@ -487,7 +488,7 @@ void CMainFrame::RegisterWaveCommands() {
         });
     AddCommand(ID_CURVE_SHOW_V1V2, [w] { w->CurveShow(2); }, [w](CCmdUI& ui) {
         ui.Enable(w->Loaded());
-        ui.SetRadio(w->Loaded() && w->CurveMode() == 2);
+        ui.SetRadio(w->CurveMode() == 2);
     });
     AddCommand(ID_CURVE_SELECT_V1, [w] { w->CurveSelect(0); }, [w](CCmdUI& ui) {
         ui.Enable(w->Loaded() && w->CurveMode() != 1);
@@ -497,7 +498,7 @@ void CMainFrame::RegisterWaveCommands() {
         ui.Enable(w->Loaded() && w->CurveMode() != 0);
         ui.SetRadio(w->Doc() && w->Selection() == 1);
     });
-    AddCommand(ID_CURVE_SELECT_TOGGLE, [this, w] { SetCurveSelection(w->Selection() == 1 ? 0 : 1); });
+    // The toolbar's V1/V2 toggle (32907) is registered with the frame's own commands.
 
     AddCommand(ID_INTEGRATE, [w] { w->Integrate(true); }, loaded);
     AddCommand(ID_DIFFERENTIATE, [w] { w->Integrate(false); }, loaded);

@@ -6,6 +6,7 @@
 #include "app/ZYN_KAPApp.h"
 #include "platform/FileException.h"
 #include "platform/UiLanguage.h"
+#include "views/PanelHost.h"
 
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 class FakeDocument : public FrameDocument {
@@ -53,6 +55,34 @@ public:
     int curveReapplied = 0;
     int timeZoomResets = 0;
     int saves = 0;
+};
+
+// The main panel as the frame sees it: counts what the frame's commands ask of it.
+class CountingPanel : public PanelHost {
+public:
+    int lengthChanges = 0, reloads = 0, speedChanges = 0, amplifications = 0, factor = 1;
+    std::vector<int> startSteps;
+    int conclusions = 0, exchangesToPanel = 0, curveModes = 0, lastCurveMode = -1;
+    int unmarked = 0, filterDialogs = 0, amplificationDialogs = 0;
+    int AmplificationFactor() const override { return factor; }
+    void SetAmplificationFactor(int f) override { factor = f; }
+    void SetFilterAndGain(int, int, int) override {}
+    void StepAmplification(int) override {}
+    void StepStartPosition(int delta) override { startSteps.push_back(delta); }
+    void ApplyAmplification() override { ++amplifications; }
+    void ApplySpeedChange() override { ++speedChanges; }
+    void ApplyLengthChange() override { ++lengthChanges; }
+    void UpdateConclusionText() override { ++conclusions; }
+    void UpdateFormData(BOOL save) override { reloads += save ? 0 : 1; }
+    void HighlightLengthField() override {}
+    void ExchangeRecordParams(BOOL toPanel) override { exchangesToPanel += toPanel ? 1 : 0; }
+    void SetCurveMode(int mode) override {
+        ++curveModes;
+        lastCurveMode = mode;
+    }
+    void MarkTreeItemAnalysed(BOOL analysed) override { unmarked += analysed ? 0 : 1; }
+    void ShowDigitalFilterDialog() override { ++filterDialogs; }
+    void ShowExpAmplificationDialog() override { ++amplificationDialogs; }
 };
 
 class AppTest : public ::testing::Test {

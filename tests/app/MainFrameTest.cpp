@@ -102,23 +102,6 @@ TEST_F(FrameTest, ViewModeTransitions) {
 
 // The records ask the frame for the click mode and the active view: the frame answers
 // for as long as it lives.
-// The main panel as the frame sees it: counts what the view-mode commands ask of it.
-class CountingPanel : public PanelHost {
-public:
-    int lengthChanges = 0, reloads = 0, speedChanges = 0, amplifications = 0, factor = 1;
-    std::vector<int> startSteps;
-    int AmplificationFactor() const override { return factor; }
-    void SetAmplificationFactor(int f) override { factor = f; }
-    void SetFilterAndGain(int, int, int) override {}
-    void StepAmplification(int) override {}
-    void StepStartPosition(int delta) override { startSteps.push_back(delta); }
-    void ApplyAmplification() override { ++amplifications; }
-    void ApplySpeedChange() override { ++speedChanges; }
-    void ApplyLengthChange() override { ++lengthChanges; }
-    void UpdateConclusionText() override {}
-    void UpdateFormData(BOOL save) override { reloads += save ? 0 : 1; }
-    void HighlightLengthField() override {}
-};
 
 TEST_F(FrameTest, SpectrumAnalysisAppliesThePanelsLengthAndReloadsIt) {
     CountingPanel panel;
@@ -262,7 +245,7 @@ TEST_F(FrameTest, EveryCommandFirstRefreshesAllViews) {
     frame()->OnCommand(ID_VIEW_TOOLBAR);   // changes nothing in the views
     for (CBaseView* v : Views()) EXPECT_FALSE(v->IsLayoutValid());
     for (CBaseView* v : Views()) v->SetLayoutValid(true);
-    frame()->OnCommand(ID_WAVE_SHIFT_LEFT);   // no handler yet
+    frame()->OnCommand(ID_EDIT_CUT);   // no handler in the program
     for (CBaseView* v : Views()) EXPECT_FALSE(v->IsLayoutValid());
     // A size change too.
     for (CBaseView* v : Views()) v->SetLayoutValid(true);

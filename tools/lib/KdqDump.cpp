@@ -241,6 +241,20 @@ QByteArray ToJson(const CPileData& d, bool curves) {
     return j.text;
 }
 
+bool LoadForTool(CPileData& data, const QString& path, QByteArray& err) {
+    try {
+        data.LoadFile(path);
+    } catch (const CFileException& e) {
+        err = QByteArray::fromStdString(CLocale::Format("cause %d (OS error %ld): ", e.m_cause, e.m_lOsError)) +
+              e.GetErrorMessage(true).toUtf8() + '\n';
+        return false;
+    } catch (const std::exception& e) {
+        err = QByteArray("error: ") + e.what() + '\n';
+        return false;
+    }
+    return true;
+}
+
 int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
     QString path;
     bool curves = false, bad = false;
@@ -254,16 +268,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
         return 2;
     }
     CPileData data;
-    try {
-        data.LoadFile(path);
-    } catch (const CFileException& e) {
-        err = QByteArray::fromStdString(CLocale::Format("cause %d (OS error %ld): ", e.m_cause, e.m_lOsError)) +
-              e.GetErrorMessage(true).toUtf8() + '\n';
-        return 1;
-    } catch (const std::exception& e) {
-        err = QByteArray("error: ") + e.what() + '\n';
-        return 1;
-    }
+    if (!LoadForTool(data, path, err)) return 1;
     out = ToJson(data, curves);
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "tools/lib/KdqWavelet.h"
+#include "tools/lib/KdqDump.h"
 
 #include "model/PileData.h"
 #include "model/Wavelet.h"
 #include "platform/CLocale.h"
-#include "platform/FileException.h"
 
 #include <cmath>
 
@@ -38,16 +38,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
     if (!err.isEmpty()) return 2;
 
     CPileData data;
-    try {
-        data.LoadFile(args[0]);
-    } catch (const CFileException& e) {
-        err = QByteArray::fromStdString(CLocale::Format("cause %d (OS error %ld): ", e.m_cause, e.m_lOsError)) +
-              e.GetErrorMessage(true).toUtf8() + '\n';
-        return 1;
-    } catch (const std::exception& e) {
-        err = QByteArray("error: ") + e.what() + '\n';
-        return 1;
-    }
+    if (!KdqDump::LoadForTool(data, args[0], err)) return 1;
     const CPileWave* record = data.Record(index);
     if (!record) {
         err = QByteArray::fromStdString(
