@@ -144,6 +144,7 @@ void CMainFrame::SyncPanelWithCurveMode(BOOL fromDocument) {
     if (!doc) return;
     if (panel) panel->SetCurveMode(doc->m_CurveMode);
     if (fromDocument) return;
+    doc->m_HeadLocateMode = 1;
     doc->m_PileData.m_HeadLocateMode = 1;
     doc->m_PileData.AutoPlaceHeadsAndEnds();
     if (m_pActiveView)

@@ -80,15 +80,14 @@ public:
     void AddToRecentFiles(const CString& path) override;
     void SaveFromFrame() override;
     void SetCurveSelection(int selection) override;
-    // The panel laid out for the curve mode; with 0 also the heads and toes placed again
-    // at the peaks and the active record's defects outside the pile dropped.
-    void SyncPanelWithCurveMode(BOOL fromDocument) override;
     CString AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
                           const CString& filter) override;
     // The document's calls on the main panel go to the panel.
     void UpdatePileTypeControls() override;
     void UpdateFormData(BOOL saveAndValidate) override;
     void ExchangeRecordParams(BOOL toPanel) override;
+    // The panel laid out for the curve mode; with 0 also the heads and toes placed again
+    // at the peaks and the active record's defects outside the pile dropped.
     void SyncPanelWithCurveMode(BOOL fromDocument) override;
     void ApplyLengthChange() override;
     void ApplySpeedChange() override;

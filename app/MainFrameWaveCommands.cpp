@@ -401,18 +401,6 @@ bool CMainFrame::IsControlKeyHeld() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void CMainFrame::SyncPanelWithCurveMode(BOOL fromDocument) {
-    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
-    if (!doc) return;
-    PanelHost* panel = GetPanelHost();
-    if (panel) panel->SetCurveMode(doc->m_CurveMode);
-    if (fromDocument) return;
-    doc->m_HeadLocateMode = 1;
-    doc->m_PileData.AutoPlaceHeadsAndEnds();
-    if (CPileWave* r = m_pActiveView ? m_pActiveView->CurrentRecord() : nullptr) r->DropDefectsOutsidePile();
-    if (panel) panel->UpdateConclusionText();
-}
-
 void CMainFrame::RegisterWaveCommands() {
     auto w = std::make_shared<WaveCommands>(*this);
     auto loaded = [w](CCmdUI& ui) { ui.Enable(w->Loaded()); };

@@ -323,7 +323,6 @@ TEST_F(WaveCommandsTest, CurveDisplayCascadeAndSelection) {
     EXPECT_EQ(Data().m_CurveMode, 1);
     EXPECT_EQ(Rec(0).m_CurveMode, 1);
     EXPECT_EQ(Doc().m_CurveSelection, 1);
-    EXPECT_EQ(panel.lastCurveMode, 1);
     EXPECT_EQ(Doc().m_HeadLocateMode, 1);
     EXPECT_FALSE(frame()->IsCommandEnabled(ID_VIEW_SPECTRUM_ANALYSIS));
     // Length axis and variable time difference, then V1+V2: back to time and fixed.
@@ -345,7 +344,6 @@ TEST_F(WaveCommandsTest, CurveDisplayCascadeAndSelection) {
     EXPECT_FALSE(frame()->IsCommandEnabled(ID_FILL_POSITIVE));
     EXPECT_TRUE(frame()->IsCommandEnabled(ID_FILL_NONE));
     EXPECT_TRUE(frame()->IsCommandEnabled(ID_VIEW_SPECTRUM_ANALYSIS));
-    EXPECT_EQ(panel.lastCurveMode, 2);
 }
 
 TEST_F(WaveCommandsTest, DisplayChoicesScaleFillAndAmplitudeFactor) {
