@@ -261,7 +261,7 @@ void WordDocument::CreateBlank() {
                                 kRelOffice + "\" Target=\"word/document.xml\"/></Relationships>";
     const QByteArray doc = QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
                            "<w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR + "\" xmlns:wp=\"" + kWp +
-                           "\"><w:body><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                           "\"><w:body><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                            "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" "
                            "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
     const QByteArray rels = QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
@@ -271,9 +271,7 @@ void WordDocument::CreateBlank() {
     ParseXml(m->rels, rels);
     m->raw["_rels/.rels"] = rootRels;
     m->pristine.Clear();
-    XMLElement* keep = m->pristine.NewElement("w:body");
-    m->pristine.InsertEndChild(keep);
-    keep->InsertEndChild(m->pristine.NewElement("w:p"));
+    m->pristine.InsertEndChild(m->pristine.NewElement("w:body"));
     m_error.clear();
 }
 
@@ -1069,8 +1067,18 @@ void WordDocument::AppendTemplateBody() {
         m->AppendBlock(e->DeepClone(&m->document));
 }
 
-void WordDocument::AppendParagraph(const WordParagraph& paragraph) {
-    if (IsOpen()) m->AppendBlock(BuildParagraph(m->document, paragraph));
+void WordDocument::AppendParagraph(const WordParagraph& paragraph, const QString& bookmark) {
+    if (!IsOpen()) return;
+    XMLElement* p = BuildParagraph(m->document, paragraph);
+    if (!bookmark.isEmpty()) {
+        const int id = m->nextBookmarkId++;
+        XMLElement* start = m->document.NewElement("w:bookmarkStart");
+        start->SetAttribute("w:id", id);
+        start->SetAttribute("w:name", Utf8(XmlSafe(bookmark)).c_str());
+        p->InsertAfterChild(First(p, "w:pPr"), start);
+        p->InsertNewChildElement("w:bookmarkEnd")->SetAttribute("w:id", id);
+    }
+    m->AppendBlock(p);
 }
 
 int WordDocument::SectionCount() const { return IsOpen() ? int(Descendants(m->Body(), "w:sectPr").size()) : 0; }

@@ -105,7 +105,7 @@ public:
     // Loads a template or document package. False, with the reason in LastError(), when
     // the file is no readable package with a main document part.
     bool Open(const QString& templatePath);
-    // An empty document of one paragraph on A4 (for tests and the template generator).
+    // An empty document on A4 (for tests and the template generator).
     void CreateBlank();
     // Writes the package to path (a template when the name ends in ".dotx"): into a
     // temporary file beside it, read back and compared, then put in place. False, with
@@ -131,8 +131,9 @@ public:
     void AppendTemplateBody();
     // A section break (next page) at the end of the document.
     void AppendSectionBreak();
-    // A paragraph at the end of the document.
-    void AppendParagraph(const WordParagraph& paragraph);
+    // A paragraph at the end of the document; its runs inside a bookmark when a name is
+    // given (for the templates' own bookmarks).
+    void AppendParagraph(const WordParagraph& paragraph, const QString& bookmark = QString());
     int SectionCount() const;
 
     // Tables.
