@@ -1,10 +1,12 @@
 // render-record: the pictures of a record of a real data file, probed at computed
 // positions, and the exit status of every way the program can fail.
 #include "tools/lib/RenderRecord.h"
+#include "tools/lib/ui/RenderSpectrum.h"
 #include "tools/lib/TestDataFiles.h"
 
 #include "support/TempDir.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -73,4 +75,30 @@ TEST(RenderRecord, FailuresGiveTheirExitStatus) {
     }
     QByteArray out, err;
     EXPECT_EQ(RenderRecord::Run({path, "2", "900", "240", prefix}, out, err), 0) << err.constData();
+}
+
+TEST(RenderRecord, SpectrumPageAndBitmapExport) {
+    TempDir dir;
+    const QString path = dir.file("p.KDQ");
+    ASSERT_TRUE(WriteFile(path, MakeFileSpec(1505, 3, 1024, 2)));
+    const QString prefix = dir.file("s");
+    QByteArray out, err;
+    ASSERT_EQ(RenderRecord::Run({path, "1", "900", "500", prefix}, out, err, RenderSpectrum::WriteSpectrumPictures), 0)
+        << err.constData();
+    EXPECT_EQ(out, (prefix + "-wave.png\n" + prefix + "-analysis.png\n" + prefix + "-spectrum.png\n" + prefix +
+                    "-export.bmp\n")
+                       .toUtf8());
+    const QImage page(prefix + "-spectrum.png");
+    ASSERT_EQ(page.size(), QSize(900, 500));
+    // Below the tab strip, the plot's axis runs along the plot bottom (client bottom - 21).
+    EXPECT_EQ(page.pixel(300, 500 - 21) & 0xFFFFFF, 0u);
+    const QImage exported(prefix + "-export.bmp");
+    ASSERT_EQ(exported.size(), QSize(768, 400));
+    EXPECT_EQ(QFileInfo(prefix + "-export.bmp").size(), 921654);
+    // A prefix in a folder that does not exist: the first picture already fails.
+    out.clear();
+    err.clear();
+    EXPECT_EQ(RenderRecord::Run({path, "1", "900", "500", dir.file("no/x")}, out, err,
+                                RenderSpectrum::WriteSpectrumPictures),
+              3);
 }

@@ -67,7 +67,7 @@ QImage RenderAnalysisSet(CPileWave& w, int width, int height) {
     return set;
 }
 
-int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
+int Run(const QStringList& args, QByteArray& out, QByteArray& err, const ExtraPictures& extra) {
     int index = 0, width = 0, height = 0;
     if (args.size() != 5 || !ParseInt(args[1], 0, 1 << 20, index) || !ParseInt(args[2], kMinPane, kMaxPane, width) ||
         !ParseInt(args[3], kMinPane, kMaxPane, height) || args[4].isEmpty()) {
@@ -98,6 +98,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
         return 3;
     }
     out += (wavePath + "\n" + analysisPath + "\n").toUtf8();
+    if (extra && !extra(data, index, width, height, args[4], out, err)) return 3;
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
+#include <functional>
 
+class CPileData;
 class CPileWave;
 
 namespace RenderRecord {
@@ -17,5 +19,10 @@ QImage RenderAnalysisSet(CPileWave& record, int width, int height);
 // PREFIX-analysis.png and lists them on out. Exit status 0, 1 for a usage error or a
 // record that does not exist, 2 for a file that cannot be read (its cause on err), 3 for
 // a picture that cannot be written.
-int Run(const QStringList& args, QByteArray& out, QByteArray& err);
+// extra: pictures that need the program's views (the tool passes the spectrum page and the
+// spectrum export, tools/lib/ui/RenderSpectrum.h), written after the two above; it lists
+// what it wrote on out and returns false (status 3) when a picture cannot be written.
+using ExtraPictures = std::function<bool(CPileData& data, int index, int width, int height, const QString& prefix,
+                                         QByteArray& out, QByteArray& err)>;
+int Run(const QStringList& args, QByteArray& out, QByteArray& err, const ExtraPictures& extra = {});
 }  // namespace RenderRecord
