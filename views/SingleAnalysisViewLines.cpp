@@ -124,8 +124,10 @@ bool CSingleAnalysisView::PreTranslateKeyDown(int key) {
 }
 
 bool CSingleAnalysisView::event(QEvent* event) {
-    // Keys reach the view before the frame's accelerators: regular analysis takes them all.
-    if (event->type() == QEvent::ShortcutOverride && RegularAnalysisMode() && IsLoaded()) {
+    // Keys reach the view before the frame's accelerators: regular analysis takes them all
+    // but the system keys (with Alt), which never came to the view as key presses.
+    if (event->type() == QEvent::ShortcutOverride && RegularAnalysisMode() && IsLoaded() &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) {
         event->accept();
         return true;
     }
@@ -133,7 +135,7 @@ bool CSingleAnalysisView::event(QEvent* event) {
 }
 
 void CSingleAnalysisView::keyPressEvent(QKeyEvent* event) {
-    if (PreTranslateKeyDown(event->key())) {
+    if (!(event->modifiers() & Qt::AltModifier) && PreTranslateKeyDown(event->key())) {
         event->accept();
         return;
     }

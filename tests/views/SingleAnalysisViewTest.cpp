@@ -290,3 +290,47 @@ TEST(AnalysisViewNames, ExportNameReplacesDotsAndInvalidCharacters) {
     EXPECT_EQ(CSingleAnalysisView::ExportFileName("A/B\\C:D*?", 0), "A_B_C_D___1");
     EXPECT_EQ(CSingleAnalysisView::ExportFileName("", 9), "_10");
 }
+
+TEST_F(SpectrumPage, EscapeTabsAndTheRightButton) {
+    // A press sets the reference cursor on the current spectrum; Esc lays the page out anew.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(100));
+    ASSERT_NE(view->Spectrum()->m_ReferenceBin, -1);
+    const CSpectrum* before = view->Spectrum();
+    QTest::keyClick(view, Qt::Key_Escape);
+    Paint();
+    EXPECT_NE(view->Spectrum(), before);
+    EXPECT_EQ(view->Spectrum()->m_ReferenceBin, -1);
+    // A tab change chooses the curves of the next layout.
+    view->TabControl()->setCurrentIndex(2);
+    Paint();
+    EXPECT_EQ(view->Spectrum()->m_CurveSelection, 2);
+    const auto rows = view->PeakTableRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].first, "F2max(Hz)");
+    EXPECT_EQ(rows[2].first, "F(Hz)");
+    // The right button does nothing on either face.
+    const FreqLineTable table = Table();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, At(300));
+    EXPECT_EQ(Table().counts[0], table.counts[0]);
+}
+
+TEST_F(SpectrumPage, RegularAnalysisFace) {
+    FrameViewMode().current = 1;
+    CPileWave& record = *doc.m_PileData.m_Records[0];
+    record.LayoutWave(0, 0, 800, 300);  // the wave pane above lays the record out first
+    view->SetLayoutValid(false);
+    Paint();
+    ASSERT_FALSE(record.m_DiagramRect.IsRectEmpty());
+    // Keys are swallowed and change nothing; no context menu, no lines from clicks.
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_TRUE(view->PreTranslateKeyDown(Qt::Key_A));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(record.m_DiagramRect.left + 20, 50));
+    EXPECT_EQ(Table().counts[0], 0);
+    // A mouse move over the diagram asks the wave pane to repaint after the next paint.
+    host.codes.clear();
+    const QPoint inside(record.m_DiagramRect.CenterPoint().x, record.m_DiagramRect.CenterPoint().y);
+    QTest::mouseMove(view->viewport(), inside);
+    Paint();
+    ASSERT_FALSE(host.codes.empty());
+    EXPECT_EQ(host.codes.back(), 7);
+}
