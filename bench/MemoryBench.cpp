@@ -10,6 +10,9 @@
 #include "app/MainFrame.h"
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
+#include "model/PileData.h"
+#include "model/PileWave.h"
+#include "model/ZYN_KAPDoc.h"
 #include "dialogs/QtPromptService.h"
 #include "platform/DrawContext.h"
 #include "views/BaseView.h"
@@ -47,12 +50,21 @@ void MemoryWithTheLargeFileOpen(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             return;
         }
+        const double heapLoaded = Bench::HeapBytes();  // read and laid out, nothing drawn yet
         Settle();
         const double rss1 = Bench::ResidentBytes(), heap1 = Bench::HeapBytes();
         const double mb = 1024.0 * 1024.0;
         state.counters["rss_growth_MB"] = (rss1 - rss0) / mb;
         state.counters["heap_growth_MB"] = (heap1 - heap0) / mb;
+        state.counters["heap_growth_before_drawing_MB"] = (heapLoaded - heap0) / mb;
         state.counters["floor_file_MB"] = double(QFileInfo(file).size()) / mb;
+        double pictures = 0;
+        if (CZYN_KAPDoc* model = app.Document()->ModelDocument())
+            for (const auto& r : model->m_PileData.m_Records)
+                for (const QImage* image : {&r->m_WaveBitmap, &r->m_AnalysisBitmap, &r->m_Sketch.m_Bitmap,
+                                            &r->m_Readout1.m_Bitmap, &r->m_Readout2.m_Bitmap})
+                    pictures += double(image->sizeInBytes());
+        state.counters["pictures_MB"] = pictures / mb;
         if (CBaseView* list = app.Template(0)->m_pBottomPane) {
             state.counters["list_w"] = list->viewport()->width();
             state.counters["list_h"] = list->viewport()->height();

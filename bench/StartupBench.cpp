@@ -123,7 +123,11 @@ ChildTimes TimeChild(const QStringList& arguments) {
     return t;
 }
 
+// remembered = 0: a first start on the folder (no settings yet): the open scans the
+// folder. remembered = 1: the settings remember the folder's project from the last run
+// (its 5000 entries are read with the settings, and the open needs no scan).
 void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
+    const bool remembered = state.range(0) != 0;
     const QString folder = Bench::EnsureFolder(5000);
     if (folder.isEmpty()) {
         state.SkipWithError("cannot write the folder");
@@ -132,9 +136,11 @@ void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
     const QString file = folder + "/P17.KDQ";
     const QString projectFile = folder + "/" + QFileInfo(folder).fileName() + ".KDQP";
     QTemporaryDir work;
+    if (remembered) TimeChild({"--program-child", work.path(), file});  // the run that leaves the settings
     double shownTotal = 0, openedTotal = 0, floorTotal = 0;
     for (auto _ : state) {
-        QFile::remove(projectFile);  // every start scans the folder afresh
+        QFile::remove(projectFile);
+        if (!remembered) QFile::remove(work.path() + "/settings.xml");
         const ChildTimes program = TimeChild({"--program-child", work.path(), file});
         const ChildTimes trivial = TimeChild({"--trivial-child"});
         if (program.shown < 0 || program.opened < 0 || trivial.shown < 0) {
@@ -151,7 +157,7 @@ void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
     state.counters["x_floor"] = shownTotal / floorTotal;
     state.counters["opened_ms"] = openedTotal / n;
 }
-BENCHMARK(FirstWindowOnAFileOfA5000FileFolder)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstWindowOnAFileOfA5000FileFolder)->ArgName("remembered")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

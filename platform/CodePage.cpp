@@ -120,6 +120,7 @@ QByteArray ToUtf8(const CString& text) { return text.toUtf8(); }
 CString FromUtf8(const char* bytes, qsizetype size) {
     const qsizetype n = UntilNul(bytes, size);
     if (n == 0) return CString();
+    if (IsAscii(bytes, size_t(n))) return CString::fromLatin1(bytes, n);
     const char32_t question = U'?';
     const QByteArray rep(reinterpret_cast<const char*>(&question), 4);
     return FromUcs4Bytes(Convert("UTF-32LE", "UTF-8", bytes, size_t(n), 1, rep));

@@ -44,12 +44,17 @@ void CZYN_KAPView::OnDraw(CDC& dc) {
         SetScrollSizes(CSize(0, SaturatingTrunc(float(m_pPileData->RecordCount()) * rowHeight)),
                        CSize(0, SaturatingTrunc(rowHeight)));
         // Every row gets its rectangle (clicks and scrolling need them all); the pictures
-        // are rendered when their rows come into view.
+        // are rendered when their rows come into view. The pictures of the last layout
+        // are stale: the rows in view draw over theirs, the others let theirs go.
         for (int i = 0; i < shown; ++i) {
             CPileWave* record = Record(i);
             record->LayoutWave(client.left, SaturatingTrunc(float(i) * rowHeight), client.right,
                                SaturatingTrunc(float(i + 1) * rowHeight));
             ApplyFillMode(*record);
+            if (!IsRowVisible(*record)) {
+                record->m_WaveBitmap = QImage();
+                record->m_Sketch.m_Bitmap = QImage();
+            }
         }
         m_RowRendered.assign(size_t(shown), 0);
     }
