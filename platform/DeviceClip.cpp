@@ -73,7 +73,10 @@ void AppendClippedLinePixels(QVector<QPoint>& out, int style, CPoint a, CPoint b
     i64 k = MinorSteps(first, major, minor);
     i64 err = i64(i128(2) * minor * first - i128(2) * major * k);
     i64 maj = aMaj + sMaj * first, mn = aMin + sMin * k;
-    out.reserve(out.size() + qsizetype(last - first + 1));
+    // Room for the segment, growing geometrically: a polyline appends thousands of
+    // segments, and an exact reserve for each would copy the whole list every time.
+    const qsizetype needed = out.size() + qsizetype(last - first + 1);
+    if (out.capacity() < needed) out.reserve(std::max(needed, 2 * out.capacity()));
     for (i64 i = first; i <= last; ++i) {
         if (period == 0 || (phase0 + i) % period < on)
             out.append(xMajor ? QPoint(int(maj), int(mn)) : QPoint(int(mn), int(maj)));

@@ -300,8 +300,43 @@ void DrawClippedLine(QPainter& painter, const GdiPen& pen, CPoint a, CPoint b) {
     painter.drawLine(QLineF(p, q));
 }
 
+// The pixels set straight into an image of 32-bit pixels, when the painter only moves
+// the origin, draws opaquely and clips (if at all) to one rectangle: a curve of thousands
+// of samples is most of a record's drawing, and the painter's points cost far more.
+// False when the painter has to draw them.
+bool WritePixels(QPainter& painter, const QVector<QPoint>& pixels, COLORREF color) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return false;
+    QImage& image = *static_cast<QImage*>(device);
+    if (!image.isDetached()) return false;  // bits() would copy it away from the painter
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+    const QTransform& m = painter.transform();
+    if (m.type() > QTransform::TxTranslate) return false;
+    const int dx = int(m.dx()), dy = int(m.dy());
+    if (double(dx) != m.dx() || double(dy) != m.dy()) return false;
+    QRect allowed(0, 0, image.width(), image.height());
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();  // in the painter's coordinates
+        if (clip.rectCount() > 1) return false;
+        allowed &= clip.boundingRect().translated(dx, dy);
+    }
+    const unsigned value = ToRgb32(color);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QPoint& p : pixels) {
+        const int x = p.x() + dx, y = p.y() + dy;
+        if (allowed.contains(x, y)) reinterpret_cast<unsigned*>(bits + stride * y)[x] = value;
+    }
+    return true;
+}
+
 void DrawPixels(QPainter& painter, const QVector<QPoint>& pixels, COLORREF color) {
     if (pixels.isEmpty()) return;
+    if (WritePixels(painter, pixels, color)) return;
     const QPen saved = painter.pen();
     QPen dot(ToQColor(color));
     dot.setWidth(0);

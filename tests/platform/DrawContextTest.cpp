@@ -4,7 +4,9 @@
 #include "platform/DrawContext.h"
 
 #include <QFontMetrics>
+#include <QRegion>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -203,4 +205,45 @@ TEST(DrawContext, XorLineDrawnTwiceRestoresTheImage) {
     }
     EXPECT_EQ(image.pixel(20, 5), ToRgb32(RGB(10, 200, 30)));
     EXPECT_EQ(image.pixel(20, 30), ToRgb32(RGB(255, 255, 255)));
+}
+
+TEST(DrawContext, OnePixelLinesKeepToTheOriginAndClipOnEveryKindOfImage) {
+    // The same dashed polyline, moved by the origin and cut by a clip rectangle, on images
+    // whose pixels are set directly (32-bit formats) and on those the painter draws (16-bit,
+    // a clip of two rectangles): every one shows the same pixels.
+    struct Case { QImage::Format format; bool twoRectClip; };
+    const Case cases[] = {{QImage::Format_RGB32, false}, {QImage::Format_ARGB32_Premultiplied, false},
+                          {QImage::Format_RGB16, false}, {QImage::Format_RGB32, true}};
+    const CPoint points[] = {{-3, 2}, {40, 2}, {40, 30}, {0, 30}, {20, 10}};
+    std::vector<std::vector<bool>> inked;
+    for (const Case& c : cases) {
+        QImage image(60, 50, c.format);
+        image.fill(Qt::white);
+        {
+            CDC dc(&image);
+            dc.SetViewportOrg(6, 4);
+            if (c.twoRectClip) {
+                // The clip below as two halves: the painter's own points draw it.
+                dc.Painter().setClipRegion(QRegion(0, 0, 16, 40) + QRegion(16, 0, 14, 40));
+            } else {
+                dc.IntersectClipRect(CRect(0, 0, 30, 40));
+            }
+            dc.SelectPen(GdiPen{PS_DASH, 1, RGB(200, 0, 0)});
+            dc.Polyline(points, 5);
+        }
+        std::vector<bool> ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                ink.push_back(px != QColor(Qt::white));
+                if (px != QColor(Qt::white)) EXPECT_GT(px.red(), 190) << x << "," << y;
+                // Nothing outside the clip (device x 6..35, y 4..43) is touched.
+                if (x < 6 || x >= 36 || y < 4 || y >= 44) EXPECT_EQ(px, QColor(Qt::white)) << x << "," << y;
+            }
+        inked.push_back(ink);
+    }
+    for (size_t i = 1; i < inked.size(); ++i) EXPECT_EQ(inked[i], inked[0]) << i;
+    // The first segment starts left of the clip: its pixels begin at the clip's edge.
+    EXPECT_TRUE(inked[0][size_t(6 * 60 + 6)]);    // (0, 2) logical: on the line, inside the clip
+    EXPECT_FALSE(inked[0][size_t(6 * 60 + 5)]);   // just left of the clip
 }
