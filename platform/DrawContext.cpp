@@ -84,7 +84,7 @@ bool CDC::ReuseCompatibleBitmap(QImage& image, int width, int height) {
         image.fill(Qt::white);
         return false;
     }
-    RecycleBitmap(image);
+    // A picture of the old size is let go: a layout has changed for good.
     image = TakeRecycled(width, height);
     if (!image.isNull()) image.fill(Qt::white);
     else image = CreateCompatibleBitmap(width, height);

@@ -97,9 +97,9 @@ public:
     // A bitmap compatible with this context: RGB32, filled white.
     static QImage CreateCompatibleBitmap(int width, int height);
     // The same in image, whose memory is kept when it already has that size and format
-    // (it is filled white again); a picture of another size is made anew, from a picture
-    // given back earlier when one of that size is at hand. True when the picture was
-    // made anew.
+    // (it is filled white again); otherwise the old picture is let go and one of the new
+    // size is made, from a picture given back earlier when one of that size is at hand.
+    // True when the picture was made anew.
     static bool ReuseCompatibleBitmap(QImage& image, int width, int height);
     // Gives a picture that is no longer needed back for later pictures of its size (fresh
     // memory costs a page fault every 4 KB, which is most of the cost of a first drawing);
