@@ -3,7 +3,8 @@
 // QApplication showing an empty QWidget). The time until the open has completed (the
 // file drawn, the folder scanned) is printed too. Each start is a new process of this
 // program in a child mode, offscreen; the real program's start runs the same code as
-// its main(). Run by hand on an optimised build: build-rel/bench/StartupBench
+// its main(). The longest stall of the event loop between the first showing and the
+// end of the open is printed as well. Run by hand on an optimised build: build-rel/bench/StartupBench
 #include "BenchSupport.h"
 
 #include "app/ModelDocument.h"
@@ -28,10 +29,14 @@ namespace {
 
 QString g_self;
 
-// Prints "shown" (and flushes) at the first expose of a top-level window.
+// Prints "shown" (and flushes) at the first expose of a top-level window, and from then
+// on watches how long the event loop goes without running (the longest stall).
 class FirstExposeReporter : public QObject {
 public:
     bool quitWhenShown = false;
+    // The longest time between two turns of the event loop since the window was shown,
+    // the time since the last turn included.
+    double LongestStallMs() const { return std::max(m_longest, m_sinceTurn.isValid() ? double(m_sinceTurn.nsecsElapsed()) / 1e6 : 0.0); }
     bool eventFilter(QObject* object, QEvent* event) override {
         if (!m_done && event->type() == QEvent::Expose) {
             auto* window = qobject_cast<QWindow*>(object);
@@ -40,6 +45,13 @@ public:
                 std::printf("shown\n");
                 std::fflush(stdout);
                 if (quitWhenShown) QCoreApplication::quit();
+                m_sinceTurn.start();
+                m_ticker.setInterval(1);
+                QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+                    m_longest = std::max(m_longest, double(m_sinceTurn.nsecsElapsed()) / 1e6);
+                    m_sinceTurn.restart();
+                });
+                m_ticker.start();
             }
         }
         return false;
@@ -47,6 +59,9 @@ public:
 
 private:
     bool m_done = false;
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTurn;
+    double m_longest = 0.0;
 };
 
 int RunTrivialChild(int argc, char** argv) {
@@ -86,6 +101,7 @@ int RunProgramChild(int argc, char** argv, const QString& work, const QString& f
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QCoreApplication::processEvents();
             if (app.Document() && app.Document()->IsLoaded()) {
+                std::printf("stall %.1f\n", reporter.LongestStallMs());
                 std::printf("opened\n");
                 std::fflush(stdout);
                 result = 0;
@@ -98,7 +114,7 @@ int RunProgramChild(int argc, char** argv, const QString& work, const QString& f
 }
 
 struct ChildTimes {
-    double shown = -1.0, opened = -1.0;
+    double shown = -1.0, opened = -1.0, stall = -1.0;
 };
 
 // Starts this program in a child mode and times the lines it prints, from the start.
@@ -116,7 +132,11 @@ ChildTimes TimeChild(const QStringList& arguments) {
         pending += child.readAll();
         const double ms = Bench::MsSince(start);
         if (t.shown < 0 && pending.contains("shown\n")) t.shown = ms;
-        if (t.opened < 0 && pending.contains("opened\n")) t.opened = ms;
+        if (t.opened < 0 && pending.contains("opened\n")) {
+            t.opened = ms;
+            const qsizetype at = pending.indexOf("stall ");
+            if (at >= 0) t.stall = pending.mid(at + 6, pending.indexOf('\n', at) - at - 6).toDouble();
+        }
         if (t.shown >= 0 && (t.opened >= 0 || arguments.front() == "--trivial-child")) break;
     }
     child.waitForFinished(20000);
@@ -137,7 +157,7 @@ void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
     const QString projectFile = folder + "/" + QFileInfo(folder).fileName() + ".KDQP";
     QTemporaryDir work;
     if (remembered) TimeChild({"--program-child", work.path(), file});  // the run that leaves the settings
-    double shownTotal = 0, openedTotal = 0, floorTotal = 0;
+    double shownTotal = 0, openedTotal = 0, floorTotal = 0, longestStall = 0;
     for (auto _ : state) {
         QFile::remove(projectFile);
         if (!remembered) QFile::remove(work.path() + "/settings.xml");
@@ -150,12 +170,16 @@ void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
         state.SetIterationTime(program.shown / 1000.0);
         shownTotal += program.shown;
         openedTotal += program.opened;
+        longestStall = std::max(longestStall, program.stall);
         floorTotal += trivial.shown;
     }
     const double n = double(state.iterations());
     state.counters["floor_ms"] = floorTotal / n;
     state.counters["x_floor"] = shownTotal / floorTotal;
     state.counters["opened_ms"] = openedTotal / n;
+    // The longest the window went without repainting between its first showing and the
+    // end of the open, over every start.
+    state.counters["longest_stall_ms"] = longestStall;
 }
 BENCHMARK(FirstWindowOnAFileOfA5000FileFolder)->ArgName("remembered")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

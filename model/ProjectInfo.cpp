@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -354,10 +355,30 @@ bool IsBinaryProjectFile(const CString& path) {
     return in.ok() && mark == kProjectFileMark;
 }
 
+namespace {
+
+// The folder's files (hidden and system ones too) in name order, as QDir lists them by
+// name, with a pulse as it goes: a folder of thousands of files takes a while to list.
+QFileInfoList FilesByName(const QDir& dir) {
+    std::vector<std::pair<CString, QFileInfo>> named;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        named.emplace_back(it.fileName(), it.fileInfo());
+        BusyPulse();
+    }
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QFileInfoList found;
+    found.reserve(qsizetype(named.size()));
+    for (auto& n : named) found.append(std::move(n.second));
+    return found;
+}
+
+}  // namespace
+
 void CProjectInfo::ScanFolder(const CString& folder) {
     const QDir dir(folder);
-    const QFileInfoList found =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList found = FilesByName(dir);
     // The paths already listed, so that a path is listed once however large the folder.
     QSet<CString> listed;
     listed.reserve(qsizetype(m_Files.size() + size_t(found.size())));
