@@ -247,6 +247,7 @@ void CProjectInfo::OpenFolder(const CString& folder) {
     m_Files.clear();
     ScanFolder(folder);
     SortFiles(0);
+    BusyPulse();
     Save();
 }
 
@@ -254,6 +255,7 @@ void CProjectInfo::Rescan() {
     m_Files.clear();
     ScanFolder(FolderOfPath(m_ProjectPath));
     SortFiles(0);
+    BusyPulse();
     Save();
 }
 
@@ -329,6 +331,7 @@ void CProjectInfo::WriteProjectFile(const CString& path) const {
     const qint64 listOffset = out.pos();
     out.writeInt32(std::int32_t(m_Files.size()));
     for (const PileFileEntry& e : m_Files) {
+        BusyPulse();
         WriteLengthPrefixedString(e.Name, out);
         WriteLengthPrefixedString(e.Path, out);
         WriteLengthPrefixedString(e.Date, out);
