@@ -274,6 +274,17 @@ int ClipMargin(const GdiPen& pen) { return std::clamp(pen.width, 1, 1 << 16) + 1
 // dashes keep their phase along the part that is left.
 bool NearDevice(const QPointF& p) { return std::abs(p.x()) <= kFar && std::abs(p.y()) <= kFar; }
 
+// The points as Qt's; false when one lies so far off that it must be cut first.
+bool ToQtPoints(const CPoint* points, int count, QVector<QPoint>& out) {
+    out.resize(count);
+    bool near = true;
+    for (int i = 0; i < count; ++i) {
+        out[i] = QPoint(points[i].x, points[i].y);
+        near = near && NearDevice(QPointF(out[i]));
+    }
+    return near;
+}
+
 void DrawClippedLine(QPainter& painter, const GdiPen& pen, CPoint a, CPoint b) {
     const QPointF from(a.x, a.y), to(b.x, b.y);
     // The painter cuts lines of sizes its numbers hold as it always has.
@@ -374,13 +385,8 @@ void CDC::Polyline(const CPoint* points, int count) {
         DrawPixels(m_painter, pixels, m_pen.color);
         return;
     }
-    QVector<QPoint> pts(count);
-    bool inside = true;
-    for (int i = 0; i < count; ++i) {
-        pts[i] = QPoint(points[i].x, points[i].y);
-        inside = inside && NearDevice(QPointF(pts[i]));
-    }
-    if (inside) {
+    QVector<QPoint> pts;
+    if (ToQtPoints(points, count, pts)) {
         m_painter.drawPolyline(pts.constData(), count);
         return;
     }
@@ -390,13 +396,8 @@ void CDC::Polyline(const CPoint* points, int count) {
 
 void CDC::Polygon(const CPoint* points, int count) {
     if (!points || count < 2 || !m_painter.isActive()) return;
-    QVector<QPoint> pts(count);
-    bool inside = true;
-    for (int i = 0; i < count; ++i) {
-        pts[i] = QPoint(points[i].x, points[i].y);
-        inside = inside && NearDevice(QPointF(pts[i]));
-    }
-    if (inside) {
+    QVector<QPoint> pts;
+    if (ToQtPoints(points, count, pts)) {
         m_painter.drawPolygon(pts.constData(), count);
         return;
     }
