@@ -96,6 +96,12 @@ InstrumentConversionState& ZynConversion() {
     return state;
 }
 
+void BeginFolderConversion() {
+    InstrumentConversionState& state = ZynConversion();
+    state.ApplyToAll = 0;
+    state.Outputs.clear();
+}
+
 CString InstrumentOutputPath(const CString& inputPath, const QSet<CString>& taken) {
     const qsizetype slash = inputPath.lastIndexOf(QLatin1Char('/'));
     const CString folder = inputPath.left(slash + 1);

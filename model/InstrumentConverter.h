@@ -20,6 +20,9 @@ struct InstrumentConversionState {
     QSet<CString> Outputs;
 };
 InstrumentConversionState& ZynConversion();
+// What the folder command does before each folder: clears the apply-to-all flag and the
+// outputs taken (the confirmed diameter stays for the run).
+void BeginFolderConversion();
 
 // Asks the user to confirm the diameter of one file (the dialog CZYNInputDlg).
 class DiameterPrompt {

@@ -179,8 +179,14 @@ TEST(InstrumentConverter, OutputDropsTheTestLetterUnlessTwoInputsWouldShareAName
     EXPECT_EQ(dir.read("P01.KDQ").mid(50, 90), dir.read("P02.KDQ").mid(50, 90));
     EXPECT_NE(dir.read("P01.KDQ").mid(50, 90), dir.read("P01B.KDQ").mid(50, 90));
     EXPECT_FALSE(QFile::exists(dir.file("P01A.KDQ")));
-    // The next conversion starts afresh: P01B.ZYN alone gives P01.KDQ, which exists.
-    ZynConversion() = {};
+    // The next folder starts afresh: P01B.ZYN alone gives P01.KDQ, which exists; the
+    // confirmed diameter stays for the run.
+    ZynConversion().ApplyToAll = 1;
+    ZynConversion().Diameter = 444;
+    BeginFolderConversion();
+    EXPECT_EQ(ZynConversion().ApplyToAll, 0);
+    EXPECT_EQ(ZynConversion().Diameter, 444);
+    EXPECT_TRUE(ZynConversion().Outputs.isEmpty());
     prompts.Answer(IDCANCEL);
     EXPECT_FALSE(ConvertInstrumentFile(dir.file("P01B.ZYN"), nullptr));
     ASSERT_EQ(prompts.shown().size(), 1u);
