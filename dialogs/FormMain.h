@@ -143,6 +143,8 @@ private:
     void SetStartRanges(const CPileWave* record);
     void SetHighlight(bool length, bool speed);
     void LayoutForCurveMode();
+    // L (length) or C becomes the driving value and the other follows the travel time.
+    void ApplyDrivingValue(bool length);
     void AfterLengthOrSpeed();
     void VariableModeUpdate();
     void AmplificationEntry();

@@ -365,31 +365,23 @@ void CFormMain::VariableModeUpdate() {
     ExchangeFormData(FALSE);
 }
 
-void CFormMain::ApplyLengthChange() {
-    if (!IsLoaded() || m_PileData->m_CurveMode == 2) return;
-    SetHighlight(true, false);
-    m_PileData->m_LengthDrives = 1;
-    if (m_PileData->m_TimeDiffMode == 1) {
-        VariableModeUpdate();
-        return;
-    }
-    const PanelRules::Before before = PanelRules::Capture(*m_PileData, m_nCurveMode);
-    if (!ExchangeFormData(TRUE)) return;
-    PanelRules::LengthDrivesUpdate(*m_PileData, before, m_nCurveMode, ReportMode());
-    AfterLengthOrSpeed();
-}
+void CFormMain::ApplyLengthChange() { ApplyDrivingValue(true); }
 
-void CFormMain::ApplySpeedChange() {
+void CFormMain::ApplySpeedChange() { ApplyDrivingValue(false); }
+
+void CFormMain::ApplyDrivingValue(bool length) {
     if (!IsLoaded() || m_PileData->m_CurveMode == 2) return;
-    SetHighlight(false, true);
-    m_PileData->m_LengthDrives = 0;
+    SetHighlight(length, !length);
+    m_PileData->m_LengthDrives = length ? 1 : 0;
     if (m_PileData->m_TimeDiffMode == 1) {
         VariableModeUpdate();
         return;
     }
+    // The travel time of the values before the change, then the new value.
     const PanelRules::Before before = PanelRules::Capture(*m_PileData, m_nCurveMode);
     if (!ExchangeFormData(TRUE)) return;
-    PanelRules::SpeedDrivesUpdate(*m_PileData, before, m_nCurveMode, ReportMode());
+    if (length) PanelRules::LengthDrivesUpdate(*m_PileData, before, m_nCurveMode, ReportMode());
+    else PanelRules::SpeedDrivesUpdate(*m_PileData, before, m_nCurveMode, ReportMode());
     AfterLengthOrSpeed();
 }
 

@@ -16,7 +16,9 @@
 #include "tools/lib/TestDataFiles.h"
 #include "views/PanelHost.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -426,4 +428,54 @@ TEST_F(PanelTest, TheFilterDialogFiltersTheRecordAtOnceOnlyForOneRecord) {
     panel->ShowDigitalFilterDialog();
     EXPECT_EQ(pile().Record(pile().m_CurrentRecord)->m_HighPass, 25);   // waits for the apply button
     EXPECT_EQ(Control(IDC_FM_HIGHPASS)->text(), "35");
+}
+
+TEST_F(PanelTest, ThePileTypeShowsOrEmptiesTheSizeFields) {
+    auto* shape = Control<QComboBox>(IDC_FM_SHAPE);
+    auto choose = [&](int type) {
+        shape->setCurrentIndex(type);
+        emit shape->activated(type);
+    };
+    choose(1);   // square: the second sides with their "*"
+    EXPECT_EQ(pile().m_ShapeIndex, 1);
+    for (int id : {IDC_FM_SECOND, IDC_FM_SECOND_BASE, IDC_FM_STAR1, IDC_FM_STAR2})
+        EXPECT_TRUE(panel->GetDlgItem(id)->isVisibleTo(panel)) << id;
+    EXPECT_TRUE(Control(IDC_FM_DIAMETER)->isEnabled());
+    choose(2);   // irregular: no diameter, no enlarged base
+    for (int id : {IDC_FM_DIAMETER, IDC_FM_BASE}) {
+        EXPECT_FALSE(Control(id)->isEnabled()) << id;
+        EXPECT_TRUE(Control(id)->text().isEmpty()) << id;
+    }
+    EXPECT_FALSE(Control(IDC_FM_SECOND)->isVisibleTo(panel));
+    choose(0);
+    EXPECT_TRUE(Control(IDC_FM_DIAMETER)->isEnabled());
+    EXPECT_EQ(Control(IDC_FM_DIAMETER)->text(), CLocale::FormatText("%.3f", double(pile().m_Diameter)));
+    EXPECT_FALSE(panel->GetDlgItem(IDC_FM_STAR1)->isVisibleTo(panel));
+}
+
+TEST_F(PanelTest, ADepthTypedWithoutEnterIsRestoredWhenTheFieldIsLeft) {
+    frame()->show();
+    frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
+    panel->SetCurveMode(0);
+    QLineEdit* h1 = Control(IDC_FM_H1);
+    h1->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(h1->hasFocus());
+    const QString before = h1->text();
+    h1->setText("0.77");
+    Control(IDC_FM_PILE_NUMBER)->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h1->text(), before);
+    // A typed amplification without Enter goes back to the panel's value too.
+    QLineEdit* amp = Control(IDC_FM_AMP_EDIT);
+    amp->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->m_bAmpEditFlag, 1);
+    amp->setText("55");
+    Control(IDC_FM_PILE_NUMBER)->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->m_bAmpEditFlag, 0);
+    EXPECT_EQ(amp->text(), QString::number(panel->m_nAmplification));
+    EXPECT_NE(panel->m_nAmplification, 55);
 }
