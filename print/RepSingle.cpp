@@ -34,6 +34,8 @@ struct Cell {
 
 }  // namespace
 
+const CDC* ReportPreviewDC = nullptr;
+
 CRepSingle::CRepSingle(ReportHost& host, CPileData& pile, const ReportFileList* files)
     : CReportBuilder(host), m_pPile(&pile), m_pFiles(files) {}
 
@@ -311,7 +313,10 @@ const QImage* CRepSingle::RenderBitmap(const CRect& target) {
         return nullptr;
     }
     {
-        CDC dc(&m_PageBitmap, 96, 96, false);
+        // A thumbnail never prints: it draws the pile as it is, whatever the reference.
+        const int dpiX = ReportPreviewDC ? ReportPreviewDC->DpiX() : 96;
+        const int dpiY = ReportPreviewDC ? ReportPreviewDC->DpiY() : 96;
+        CDC dc(&m_PageBitmap, dpiX, dpiY, false);
         SetPrintArea(target, dc);
         dc.FillSolidRect(CRect(0, 0, target.Width(), target.Height()), kWhite);
         if (m_bPreview) {

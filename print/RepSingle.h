@@ -13,6 +13,10 @@ class CPileData;
 class ReportFileList;
 struct SingleReportTexts;
 
+// The reference context of page thumbnails: a report page sets it around a thumbnail so
+// that the page is laid out at that context's resolution; none: the screen's 96 dpi.
+extern const CDC* ReportPreviewDC;
+
 class CRepSingle : public CReportBuilder {
 public:
     // Bands of the page in 1/96 inch: the title band, the gap under the information table

@@ -225,6 +225,17 @@ TEST_F(RepSingleTest, ThumbnailInThePreviewForm) {
     EXPECT_EQ(rep.m_InfoRect.top, 5 + 12);
     EXPECT_GT(InkIn(*page, rep.m_CurveRect), 50);
     EXPECT_EQ(InkIn(*page, CRect(0, 0, 210, 4)), 0);
+
+    // A reference context of twice the resolution doubles the bands; no file is read.
+    QImage probe(10, 10, QImage::Format_RGB32);
+    CDC reference(&probe, 192, 192, true);
+    ReportPreviewDC = &reference;
+    rep.SetPreviewMode(true);
+    ASSERT_NE(rep.RenderBitmap(CRect(0, 0, 420, 594)), nullptr);
+    rep.SetPreviewMode(false);
+    ReportPreviewDC = nullptr;
+    EXPECT_EQ(rep.m_InfoRect.top, 5 + 24);
+    EXPECT_TRUE(m_host.m_loaded.empty());
 }
 
 TEST_F(RepSingleTest, MetafileExportAndItsRefusals) {

@@ -4,6 +4,7 @@
 // print preview dialog.
 #include "model/PileData.h"
 #include "model/PrintInfos.h"
+#include "platform/UiLanguage.h"
 #include "print/RepSingle.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
@@ -178,4 +179,23 @@ TEST_F(PrintHostTest, LongTextsOfTheInformationTable) {
     EXPECT_FALSE(text.contains("Company1234567890"));
     EXPECT_TRUE(text.contains("Tester"));
     EXPECT_FALSE(text.contains("Tester7"));
+}
+
+TEST_F(PrintHostTest, TheLatinFaceOfAnEnglishInterfaceIsEmbeddedToo) {
+    const bool english = UiLanguage::IsEnglish();
+    UiLanguage::SetEnglish(true);
+    CRepSingle* rep = m_print.CreateSingleReport(m_pile, nullptr);
+    rep->SetItems({m_a});
+    const QString path = m_dir.file("latin.pdf");
+    const bool written = m_print.PrintToPdf(path, 300);
+    UiLanguage::SetEnglish(english);
+    ASSERT_TRUE(written);
+    const QStringList lines = pdf::Fonts(path).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lines.isEmpty());
+    bool latin = false;
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+        latin |= line.contains("Liberation");
+    }
+    EXPECT_TRUE(latin) << pdf::Fonts(path).toStdString();
 }
