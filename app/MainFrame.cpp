@@ -317,10 +317,14 @@ void CMainFrame::SetCurveSelection(int selection) {
 
 CString CMainFrame::AskSaveAsPath(const CString& folder, const CString& proposedName, const CString& defaultExtension,
                                   const CString& filter) {
-    QFileDialog dialog(this, QString(), QDir(folder).filePath(proposedName), filter);
+    // The document gives the filter in the Windows form; the dialog lists files by the
+    // desktop's, and starts in the open file's folder (or the last one used).
+    const CString start = folder.isEmpty() ? m_pApp->DialogFolder() : folder;
+    QFileDialog dialog(this, QString(), QDir(start).filePath(proposedName), DesktopFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExtension.startsWith('.') ? defaultExtension.mid(1) : defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
+    m_pApp->NoteDialogPath(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "dialogs/DialogTranslation.h"
 #include "model/AppPaths.h"
+#include "model/ZYN_KAPDoc.h"
 #include "model/StringHelpers.h"
 #include "platform/BusyPulse.h"
 #include "platform/FileException.h"
@@ -200,8 +201,29 @@ void CZYN_KAPApp::OnFileOpen() {
     const CString filter = "ZYN Low Strain Files(*.KDQ *.kdq)";
     CString path;
     if (m_OpenDialog) path = m_OpenDialog(filter);
-    else path = QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), QString(), filter);
-    if (!path.isEmpty()) OpenDocumentFile(path);
+    else path = QFileDialog::getOpenFileName(m_pMainWnd.get(), QString(), DialogFolder(), filter);
+    if (path.isEmpty()) return;
+    NoteDialogPath(path);
+    OpenDocumentFile(path);
+}
+
+CString CZYN_KAPApp::DialogFolder() const {
+    auto folderOf = [](const CString& path) {
+        return path.isEmpty() ? CString() : QFileInfo(path).absolutePath();
+    };
+    if (m_pDocument && m_pDocument->IsLoaded() && !m_pDocument->GetPathName().isEmpty())
+        return folderOf(m_pDocument->GetPathName());
+    if (!m_LastDialogFolder.isEmpty()) return m_LastDialogFolder;
+    // The settings file's last file (the pile data's path before anything is opened).
+    if (CZYN_KAPDoc* model = m_pDocument ? m_pDocument->ModelDocument() : nullptr) {
+        const CString folder = folderOf(model->m_PileData.m_Path);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    }
+    return CString();
+}
+
+void CZYN_KAPApp::NoteDialogPath(const CString& path) {
+    if (!path.isEmpty()) m_LastDialogFolder = QFileInfo(path).absolutePath();
 }
 
 void CZYN_KAPApp::OnOpenRecentFile(int index) {

@@ -52,6 +52,11 @@ public:
     // File Open, a recent file, the command line and dropped files end here.
     bool OpenDocumentFile(const CString& path);
     void OnFileOpen();
+    // The folder the open and save dialogs start in: the open file's, else the last one a
+    // dialog was used in, else that of the last file of the previous run.
+    CString DialogFolder() const;
+    // A path chosen in a file dialog: its folder is the last one used.
+    void NoteDialogPath(const CString& path);
     void OnOpenRecentFile(int index);
     void OnAppAbout();
     CRecentFileList& RecentFiles() { return m_RecentFileList; }
@@ -81,6 +86,7 @@ private:
     DocumentFactory m_DocumentFactory;
     OpenDialog m_OpenDialog;
     ModalRunner m_ModalRunner;
+    CString m_LastDialogFolder;
     std::unique_ptr<FrameDocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

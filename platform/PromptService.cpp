@@ -48,3 +48,22 @@ namespace UiLanguage {
 bool IsEnglish() { return g_english; }
 void SetEnglish(bool english) { g_english = english; }
 }  // namespace UiLanguage
+
+CString DesktopFileFilter(const CString& windowsFilter) {
+    if (!windowsFilter.contains(QLatin1Char('|'))) return windowsFilter;
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const CString description = parts[i].trimmed();
+        if (description.isEmpty()) break;  // the "||" that ends the list
+        const CString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
+        const CString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        CString compact = description;
+        compact.remove(QLatin1Char(' '));
+        CString compactShown = shown;
+        compactShown.remove(QLatin1Char(' '));
+        filters.append(patterns.isEmpty() || compact.endsWith(compactShown) ? description
+                                                                             : description + QLatin1Char(' ') + shown);
+    }
+    return filters.join(QStringLiteral(";;"));
+}

@@ -49,6 +49,11 @@ void SetPromptService(PromptService* service);
 CString AppMessageCaption();
 void SetAppMessageCaption(const CString& caption);
 
+// A filter of the Windows file dialogs ("Text (*.txt)|*.txt;*.text|All (*.*)|*.*||") in the
+// desktop's form: "Text (*.txt *.text);;All (*.*)". A description that shows its patterns
+// already keeps them once; a text without "|" is taken as it is.
+CString DesktopFileFilter(const CString& windowsFilter);
+
 // Shorthand for the usual call: the Chinese text and caption, or the English twins
 // when the interface language is English.
 int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& textEn, const CString& captionEn,

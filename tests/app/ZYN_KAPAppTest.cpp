@@ -6,11 +6,14 @@
 #include "dialogs/ResId.h"
 #include "platform/BusyPulse.h"
 #include "platform/IniFile.h"
+#include "platform/PromptService.h"
 #include "res/resource.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/AverageView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -277,4 +280,69 @@ TEST(App, TestsRunWithLeakSuppressionsForThirdPartyLibrariesOnly) {
         EXPECT_TRUE(QRegularExpression("^leak:lib[A-Za-z0-9_.+-]+\\.so$").match(line).hasMatch()) << line.toStdString();
     }
     EXPECT_GT(entries, 0);
+}
+
+// The Save As dialog gets the filter in the desktop's form, so it lists the folder's data
+// files, and the file dialogs start in the open file's folder, else the last one used.
+TEST_F(StartTest, FileDialogsListDataFilesAndStartInTheFilesFolder) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QDir().mkpath(dir.file("site/other")));
+    ASSERT_TRUE(dir.write("site/A.KDQ", "x"));
+    ASSERT_TRUE(dir.write("site/notes.txt", "x"));
+    struct Seen {
+        QStringList filters;
+        QString folder;
+        QStringList listed;
+    } seen;
+    // Answers the dialog once it is up: looks at it, then chooses `choose` (empty: cancel).
+    auto answer = [&seen](const QString& choose) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, &seen, choose] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            seen.filters = dialog->nameFilters();
+            seen.folder = dialog->directory().absolutePath();
+            seen.listed = dialog->directory().entryList(dialog->nameFilters().value(0).section('(', 1).chopped(1).split(' '),
+                                                        QDir::Files);
+            if (choose.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(choose);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        timer->start(5);
+    };
+    const CString filter = "ZYN Low Strain Files (*.KDQ)|*.KDQ||";
+    answer(dir.file("site/other/A_copy.KDQ"));
+    EXPECT_EQ(frame()->AskSaveAsPath(dir.file("site"), "A_copy", ".KDQ", filter), dir.file("site/other/A_copy.KDQ"));
+    EXPECT_EQ(seen.filters, QStringList{"ZYN Low Strain Files (*.KDQ)"});
+    EXPECT_EQ(seen.folder, dir.file("site"));
+    EXPECT_EQ(seen.listed, QStringList{"A.KDQ"});
+
+    // Without an open file the dialogs start where the last one was used.
+    EXPECT_EQ(app->DialogFolder(), dir.file("site/other"));
+    answer(QString());
+    EXPECT_TRUE(frame()->AskSaveAsPath(QString(), "B_copy", ".KDQ", filter).isEmpty());
+    EXPECT_EQ(seen.folder, dir.file("site/other"));
+    // With a file open, its folder.
+    app->SetOpenDialog([this](const CString&) { return dir.file("site/A.KDQ"); });
+    frame()->OnCommand(ID_FILE_OPEN);
+    ASSERT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(app->DialogFolder(), dir.file("site"));
+}
+
+TEST(DesktopFileFilter, WindowsFiltersInTheDesktopsForm) {
+    const struct {
+        const char* windows;
+        const char* desktop;
+    } cases[] = {
+        {"ZYN Low Strain Files (*.KDQ)|*.KDQ||", "ZYN Low Strain Files (*.KDQ)"},
+        {"Pictures|*.bmp;*.emf|All Files (*.*)|*.*||", "Pictures (*.bmp *.emf);;All Files (*.*)"},
+        {"Bitmap (*.bmp)|*.bmp", "Bitmap (*.bmp)"},
+        {"bmp (*.bmp)", "bmp (*.bmp)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopFileFilter(c.windows), c.desktop) << c.windows;
 }

@@ -171,3 +171,22 @@ TEST(SettingsFile, RefineIndexIsAPowerOfTwoWithinOneToThirtyTwo) {
         EXPECT_EQ(doc.RefineIndex, c.loaded) << c.stored;
     }
 }
+
+// The settings file is read with a size limit like the other files: a huge one is not
+// read (nor held in memory), and its values stay at the defaults.
+TEST(SettingsFile, AFileOverTheSizeLimitIsNotRead) {
+    TempDir dir;
+    const QByteArray xml = "<Settings><DisplaySettings><GapIndex>5</GapIndex></DisplaySettings></Settings>";
+    ASSERT_TRUE(dir.write("ok.xml", xml));
+    EXPECT_EQ(CZYN_KAPDoc(dir.file("ok.xml")).GapIndex, 5);
+    {
+        QFile big(dir.file("big.xml"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        // Valid XML to its end: only the size keeps it from being read.
+        const QByteArray padded = xml + QByteArray(16 * 1024 * 1024 + 1 - xml.size(), ' ');
+        ASSERT_EQ(big.write(padded), padded.size());
+    }
+    CZYN_KAPDoc doc(dir.file("big.xml"));
+    EXPECT_EQ(doc.GapIndex, 0);
+    doc.m_SettingsPath.clear();
+}

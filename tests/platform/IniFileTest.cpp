@@ -2,9 +2,12 @@
 #include "platform/IniFile.h"
 
 #include "support/TempDir.h"
+#include "support/TinyDisk.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray Utf16(const QString& text, bool little) {
@@ -134,4 +137,35 @@ TEST(IniFile, MalformedFilesNeverCrash) {
         ASSERT_TRUE(ini.Save());
         EXPECT_EQ(IniFile(dir.file("m.lng")).GetInt("Language", "Language", 0), 1);
     }
+}
+
+// A profile that is there but cannot be read is never replaced by the few keys a writer
+// sets: its other keys would be lost.
+TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
+    TempDir dir;
+    const QByteArray text = "[Main]\r\nLanguage=2052\r\nOther=1\r\n";
+    // Over the size limit (sparse: the disk holds only the text).
+    {
+        QFile big(dir.file("big.ini"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_EQ(big.write(text), text.size());
+        ASSERT_TRUE(big.resize(IniFile::kMaxFileSize + 1));
+    }
+    EXPECT_FALSE(WritePrivateProfileString("Main", "Language", "1033", dir.file("big.ini")));
+    EXPECT_EQ(QFileInfo(dir.file("big.ini")).size(), IniFile::kMaxFileSize + 1);
+    EXPECT_TRUE(dir.read("big.ini").startsWith(text));
+    // Writable but not readable by the user.
+    ASSERT_TRUE(dir.write("locked.ini", text));
+    ::chmod(QFile::encodeName(dir.file("locked.ini")).constData(), 0222);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    {
+        AsUnprivilegedUser user;
+        ASSERT_TRUE(user.ok());
+        EXPECT_EQ(GetPrivateProfileInt("Main", "Language", -1, dir.file("locked.ini")), -1);
+        EXPECT_FALSE(WritePrivateProfileString("Main", "Language", "1033", dir.file("locked.ini")));
+    }
+    EXPECT_EQ(dir.read("locked.ini"), text);
+    // A missing file is created.
+    EXPECT_TRUE(WritePrivateProfileString("Main", "Language", "1033", dir.file("new.ini")));
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Language", -1, dir.file("new.ini")), 1033);
 }
