@@ -1,5 +1,6 @@
 #include "model/PileFileBlocks.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,4 +82,24 @@ TEST(PileFileBlocks, Header2000DefaultsAndTextFields) {
     h.SetField(PileHeader2000::PileNumberAt, QString::fromUtf8("桩12"));
     EXPECT_EQ(h.FieldText(PileHeader2000::PileNumberAt), QString::fromUtf8("桩12"));
     EXPECT_EQ(h.FieldText(PileHeader2000::RemarksAt), QString());
+    // A text longer than the field keeps a terminating zero unit: 24 characters and 0.
+    const QString thirty = QString::fromUtf8("桩") + QString(29, QLatin1Char('x'));
+    h.SetField(PileHeader2000::RemarksAt, thirty);
+    char16_t units[25];
+    std::memcpy(units, h.data() + PileHeader2000::RemarksAt, sizeof units);
+    EXPECT_EQ(units[24], u'\0');
+    EXPECT_EQ(units[23], u'x');
+    EXPECT_EQ(h.FieldText(PileHeader2000::RemarksAt), thirty.left(24));
+    EXPECT_EQ(h.Int(PileHeader2000::RemarksAt + 50), 1);  // the int behind the field is untouched
+}
+
+// The leading text is the header's first 9 bytes, NUL-terminated: 9 characters when none
+// of them is a NUL, and not a byte of the next field.
+TEST(PileFileBlocks, LeadingTextTakesNineBytesWhenNoneIsNul) {
+    PileFileHeader h;
+    std::memcpy(h.data(), "ABCDEFGHI", 9);
+    h.data()[9] = 'J';  // the first byte of the next field (the length)
+    EXPECT_EQ(h.LeadingText(), QString("ABCDEFGHI"));
+    std::memcpy(h.data(), "ABC\0EFGHI", 9);
+    EXPECT_EQ(h.LeadingText(), QString("ABC"));
 }

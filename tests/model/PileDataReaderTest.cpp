@@ -830,3 +830,67 @@ TEST(LoadFileDetails, AmplitudeMaximumIsSharedByTheRecordsOfOneFile) {
     EXPECT_EQ(d.Record(0)->GetMaxAmplitude(), 50.0f);
     EXPECT_EQ(d.Record(2)->GetMaxAmplitude(), 50.0f);
 }
+
+// ---- Checks with values for which a wrong formula gives another result ----
+
+// The average record of a file without analysis takes the distance of the two sensors,
+// |H1 - H2|, as its spacing; the records take the block's spacing. With H1 above H2 in the
+// pile (0.5 m over 1.7 m) H1 - H2 is negative, and a stored spacing of 0.9 m tells the two
+// sources apart.
+TEST(LoadFileChecks, TheAverageRecordsSpacingIsTheDistanceOfTheSensors) {
+    TempDir dir;
+    for (int version : {1, 2000}) {
+        SCOPED_TRACE(version);
+        FileSpec s = MakeFileSpec(version, 3, 256, 0, false);
+        s.H1 = 0.5f;
+        s.H2 = 1.7f;
+        s.Spacing = 0.9f;
+        ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), s));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(dir.file("a.KDQ")));
+        EXPECT_EQ(d.AverageRecord()->m_Spacing, std::fabs(0.5f - 1.7f));
+        EXPECT_EQ(d.m_Records[0]->m_Spacing, 0.9f);
+        EXPECT_EQ(d.m_Spacing, std::fabs(0.5f - 1.7f));
+    }
+}
+
+// The file's time zoom survives a load only inside the new file's range (n / 256): a
+// 2048-sample file zoomed 8 times, then a 512-sample file, gives 2 to every record of it,
+// whatever its layout.
+TEST(LoadFileChecks, TheTimeZoomIsClampedToEachFilesRange) {
+    TempDir dir;
+    FileSpec big = MakeFileSpec(1505, 2, 2048, 0);
+    for (RecordSpec& r : big.Records) r.TimeZoom = 8.0f;
+    ASSERT_TRUE(WriteFile(dir.file("big.KDQ"), big));
+    for (int version : {1505, 1, 2001}) {
+        SCOPED_TRACE(version);
+        FileSpec small = MakeFileSpec(version, 3, 512, 0);
+        for (RecordSpec& r : small.Records) r.TimeZoom = 1.0f;
+        ASSERT_TRUE(WriteFile(dir.file("small.KDQ"), small));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(dir.file("big.KDQ")));
+        ASSERT_EQ(d.m_TimeZoom, 8.0f);
+        ASSERT_TRUE(d.LoadFile(dir.file("small.KDQ")));
+        EXPECT_EQ(d.m_TimeZoom, 2.0f);
+        for (const auto& r : d.m_Records) EXPECT_EQ(r->m_TimeZoom, 2.0f);
+    }
+}
+
+// Head-locate mode 2 ("keep") is a mode of its own, read back as 2 (not as the default 1).
+TEST(LoadFileChecks, HeadLocateModeTwoIsReadAsTwo) {
+    TempDir dir;
+    for (int mode : {0, 1, 2}) {
+        FileSpec s = MakeFileSpec(1405, 2, 64, 0);
+        s.Analysis.HeadLocateMode = mode;
+        s.Analysis.TimeDiffMode = 0;
+        ASSERT_TRUE(WriteFile(dir.file("a.KDQ"), s));
+        CPileData d;
+        ASSERT_TRUE(d.LoadFile(dir.file("a.KDQ")));
+        EXPECT_EQ(d.m_HeadLocateMode, mode);
+        // And a save writes it back as it is.
+        d.UpdateAnalysisInPlace();
+        CPileData back;
+        ASSERT_TRUE(back.LoadFile(dir.file("a.KDQ")));
+        EXPECT_EQ(back.m_HeadLocateMode, mode);
+    }
+}

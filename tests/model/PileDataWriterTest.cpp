@@ -436,3 +436,29 @@ TEST(PileDataWriter, AFileThatCannotBeOpenedForWritingIsReportedAsNotFound) {
     EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::none);
     EXPECT_EQ(ReadAll(readOnly), original);
 }
+
+// Before a save every record takes the file's time zoom: the stored blocks all hold it,
+// not the zoom each record had (1, 2 and 4 here, the file's 3).
+TEST(PileDataWriter, EveryRecordIsStoredWithTheFilesTimeZoom) {
+    TempDir dir;
+    const CString path = WriteSpec(dir, "P.KDQ", TestData::MakeFileSpec(1405, 3, 1024, 1));
+    CPileData data;
+    ASSERT_TRUE(data.LoadFile(path));
+    const float own[] = {1.0f, 2.0f, 4.0f, 1.0f};
+    for (size_t i = 0; i < data.m_Records.size(); ++i) data.m_Records[i]->m_TimeZoom = own[i];
+    data.m_TimeZoom = 3.0f;
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "Save As");
+        const CString target = inPlace ? path : dir.file("copy.KDQ");
+        if (inPlace) data.UpdateAnalysisInPlace();
+        else ASSERT_TRUE(data.SaveAs(target));
+        const QByteArray bytes = ReadAll(target);
+        // Walk the record blocks: 80 bytes, 16 per defect (the count at 76), 8 per sample.
+        qint64 at = data.m_FirstRecordOffset;
+        for (size_t i = 0; i < data.m_Records.size(); ++i) {
+            ASSERT_LE(at + 80, bytes.size());
+            EXPECT_EQ(TestData::GetFloat(bytes, at + 72), 3.0f) << "record " << i;
+            at += 80 + 16 * qint64(GetInt32(bytes, at + 76)) + 8 * qint64(GetInt32(bytes, at));
+        }
+    }
+}

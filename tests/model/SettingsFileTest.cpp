@@ -1,4 +1,5 @@
 // The settings file "ZYN_KAP(DQ).xml" as the document reads and writes it.
+#include "model/StartupTables.h"
 #include "model/ZYN_KAPDoc.h"
 
 #include "support/TempDir.h"
@@ -189,4 +190,39 @@ TEST(SettingsFile, AFileOverTheSizeLimitIsNotRead) {
     CZYN_KAPDoc doc(dir.file("big.xml"));
     EXPECT_EQ(doc.GapIndex, 0);
     doc.m_SettingsPath.clear();
+}
+
+// The six shift and scale values each come back as their own (six distinct values, so
+// that two swapped or one dropped show), and an index into a name table equal to the
+// table's size is refused like any other outside it.
+TEST(SettingsFile, ShiftAndScaleValuesAndTableIndexes) {
+    TempDir dir;
+    const CString path = dir.file("s.xml");
+    {
+        CZYN_KAPDoc doc(path);
+        doc.ZoomRateDefine1 = 150.25f;
+        doc.ZoomRateDefine2 = 275.5f;
+        doc.MoveScale1 = 3.5f;
+        doc.MoveScale2 = 7.75f;
+        doc.MovePoint1 = 12.0f;
+        doc.MovePoint2 = 21.5f;
+        doc.YiqiXinghao = kInstrumentModelCount - 1;
+        doc.JianceYiju = kTestStandardCount - 1;
+    }
+    {
+        CZYN_KAPDoc doc(path);
+        EXPECT_EQ(doc.ZoomRateDefine1, 150.25f);
+        EXPECT_EQ(doc.ZoomRateDefine2, 275.5f);
+        EXPECT_EQ(doc.MoveScale1, 3.5f);
+        EXPECT_EQ(doc.MoveScale2, 7.75f);
+        EXPECT_EQ(doc.MovePoint1, 12.0f);
+        EXPECT_EQ(doc.MovePoint2, 21.5f);
+        EXPECT_EQ(doc.YiqiXinghao, kInstrumentModelCount - 1);
+        EXPECT_EQ(doc.JianceYiju, kTestStandardCount - 1);
+        doc.YiqiXinghao = kInstrumentModelCount;
+        doc.JianceYiju = kTestStandardCount;
+    }
+    CZYN_KAPDoc doc(path);
+    EXPECT_EQ(doc.YiqiXinghao, 0);
+    EXPECT_EQ(doc.JianceYiju, 0);
 }

@@ -169,3 +169,15 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
     EXPECT_TRUE(WritePrivateProfileString("Main", "Language", "1033", dir.file("new.ini")));
     EXPECT_EQ(GetPrivateProfileInt("Main", "Language", -1, dir.file("new.ini")), 1033);
 }
+
+// A value of two quotes is an empty value, not the default and not the quotes.
+TEST(IniFile, AnEmptyQuotedValueReadsAsEmpty) {
+    TempDir dir;
+    ASSERT_TRUE(dir.write("q.ini", "[S]\r\nk=\"\"\r\nn=''\r\nm=\"\r\n"));
+    const IniFile ini(dir.file("q.ini"));
+    EXPECT_EQ(ini.GetString("S", "k", "default"), QString(""));
+    EXPECT_TRUE(ini.HasKey("S", "k"));
+    EXPECT_EQ(ini.GetString("S", "n", "default"), QString(""));
+    EXPECT_EQ(ini.GetString("S", "m", "default"), QString("\""));  // one quote is no pair
+    EXPECT_EQ(ini.GetInt("S", "k", 7), 7);
+}

@@ -84,6 +84,11 @@ TEST(CodePage, GbkRoundTripAndReplacement) {
     const QByteArray ansi = CodePage::ToAnsi(text);
     EXPECT_EQ(ansi.size(), 11);  // four Chinese characters of two bytes, a blank, two letters
     EXPECT_EQ(CodePage::FromAnsi(ansi), text);
+    // Characters that GBK has and GB2312 has not (names use them) keep their two bytes.
+    const CString gbkOnly = QString::fromUtf8("朱镕基 喆堃");
+    const QByteArray gbkBytes = CodePage::ToAnsi(gbkOnly);
+    EXPECT_EQ(gbkBytes.toHex(' '), QByteArray("d6 ec e9 46 bb f9 20 86 b4 88 d2"));
+    EXPECT_EQ(CodePage::FromAnsi(gbkBytes), gbkOnly);
     // An emoji has no GBK form; it becomes one "?".
     EXPECT_EQ(CodePage::ToAnsi(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
     // A lone lead byte and an invalid byte never stop the conversion.
