@@ -85,6 +85,8 @@ void LayoutAndRepaintFloor(benchmark::State& state) {
 // With repaint false only the command road is timed (its views are left invalid).
 void Command(benchmark::State& state, int id, int undo, bool repaint) {
     Program& p = TheProgram();
+    // Rotation acts only in the position click mode.
+    if (id == ID_ROTATE_UP && !p.Frame()->PositionClickMode()) p.Frame()->OnCommand(ID_ROTATE_POSITION);
     bool forth = true;
     for (auto _ : state) {
         p.Frame()->OnCommand(forth || undo == 0 ? id : undo);

@@ -18,6 +18,7 @@
 #include "dialogs/IndexEnlarge.h"
 #include "dialogs/ReFineIndexDlg.h"
 #include "dialogs/ResId.h"
+#include "dialogs/WaveletDlg.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -398,6 +399,7 @@ TEST_F(LanguageTest, OurEnglishFileTranslatesTheDialogs) {
     dialogs.emplace_back(new CIndexEnlarge);
     dialogs.emplace_back(new CReFineIndexDlg);
     dialogs.emplace_back(new CAboutDlg("1.0.40528"));
+    dialogs.emplace_back(new CWaveletDlg(nullptr));
     for (auto& dlg : dialogs) {
         dlg->show();
         QApplication::processEvents();
