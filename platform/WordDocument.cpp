@@ -531,10 +531,11 @@ bool WordDocument::Save(const QString& path) {
 
 namespace {
 
-// Runs for a text: "\n" a line break, "\t" a tab, formatted with a copy of rPr.
+// Runs for a text: "\n" (or a "\r" within a paragraph) a line break, "\t" a tab,
+// formatted with a copy of rPr.
 void AppendTextRuns(XMLElement* paragraph, const QString& text, const XMLElement* rPr) {
     XMLDocument* doc = paragraph->GetDocument();
-    const QString safe = WordDocument::XmlSafe(text);
+    const QString safe = WordDocument::XmlSafe(text).replace("\r\n", "\n").replace('\r', '\n');
     if (safe.isEmpty()) return;
     XMLElement* run = doc->NewElement("w:r");
     if (rPr) run->InsertEndChild(rPr->DeepClone(doc));
@@ -639,9 +640,7 @@ XMLElement* FieldRun(XMLElement* p, bool hidden) {
 }
 
 void FieldChar(XMLElement* p, const char* type, bool hidden = false) {
-    XMLElement* c = FieldRun(p, hidden)->InsertNewChildElement("w:fldChar");
-    c->SetAttribute("w:fldCharType", type);
-    if (std::strcmp(type, "begin") == 0) c->SetAttribute("w:dirty", "true");
+    FieldRun(p, hidden)->InsertNewChildElement("w:fldChar")->SetAttribute("w:fldCharType", type);
 }
 
 void FieldCode(XMLElement* p, const QString& code, bool hidden = false) {
@@ -666,7 +665,6 @@ XMLElement* BuildParagraph(XMLDocument& doc, const WordParagraph& para) {
         case WordRun::Field: {
             XMLElement* f = p->InsertNewChildElement("w:fldSimple");
             f->SetAttribute("w:instr", (" " + WordDocument::XmlSafe(run.instruction) + " ").toUtf8().constData());
-            f->SetAttribute("w:dirty", "true");
             AppendTextRuns(f, run.text, rPr);
             break;
         }

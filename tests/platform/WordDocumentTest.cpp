@@ -110,6 +110,8 @@ QString WritePictures(const TempDir& dir, QString* png) {
         dc.SelectFont(GdiFont{"Arial", -20});
         dc.SetBkMode(TRANSPARENT);
         dc.TextOut(20, 30, "EMFLABEL");
+        dc.SelectFont(GdiFont{QString::fromUtf8("新宋体"), -20});
+        dc.TextOut(150, 30, QString::fromUtf8("曲线图"));
     }
     EXPECT_TRUE(device.Finish());
     QImage image(120, 60, QImage::Format_RGB32);
@@ -262,7 +264,7 @@ TEST(WordDocument, ADocumentWithEveryFeatureIsReadByLibreOffice) {
     const QString page1 = Squeeze(PdfText(pdf, 1));
     for (const QString& text : {QString("Summary <A&B>"), QString::fromUtf8("Before 工程名称：Pile \"7\" after"),
                                 QString("H1 H2 Velocity"), QString("R3C1 R3C2 R3C4"), QString("MERGED"),
-                                QString("N11"), QString("N22"), QString("EMFLABEL"), QString("HEADER TEXT"),
+                                QString("N11"), QString("N22"), QString("EMFLABEL"), QString::fromUtf8("曲线图"), QString("HEADER TEXT"),
                                 QString::fromUtf8("第3页 共5页")})
         EXPECT_TRUE(page1.contains(Squeeze(text))) << text.toStdString() << " not in: " << page1.toStdString();
     EXPECT_FALSE(page1.contains("H3"));
@@ -455,7 +457,7 @@ TEST(WordDocument, FieldsAreSimpleOrASumAroundAHiddenInnerField) {
     const auto parts = doc.Parts();
     ASSERT_TRUE(parts.count("word/footer1.xml"));
     const QString xml = QString::fromUtf8(parts.at("word/footer1.xml"));
-    EXPECT_TRUE(xml.contains("<w:fldSimple w:instr=\" PAGE \" w:dirty=\"true\"><w:r>"));
+    EXPECT_TRUE(xml.contains("<w:fldSimple w:instr=\" PAGE \"><w:r>"));
     // { = { NUMPAGES } + 2 } with the result 4 until the word processor computes it.
     const QStringList order = {"w:fldCharType=\"begin\"", " = ", "<w:vanish/>", " NUMPAGES ", " + 2 ",
                                "w:fldCharType=\"separate\"", ">4</w:t>", "w:fldCharType=\"end\""};
