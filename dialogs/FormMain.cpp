@@ -537,19 +537,28 @@ void CFormMain::RefreshFileTree() {
     if (m_Project) {
         auto* root = new QTreeWidgetItem(m_pTree, QStringList{m_Project->GetProjectPath()});
         root->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
-        root->setExpanded(true);
+        // The items are made first and handed to the tree in one call: a project of
+        // thousands of files would otherwise lay the tree out again for every one.
+        const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+        QList<QTreeWidgetItem*> items;
+        items.reserve(qsizetype(m_Project->m_Files.size()));
+        QTreeWidgetItem* current = nullptr;
         for (const PileFileEntry& entry : m_Project->m_Files) {
             CString text = entry.Name;
             if (entry.IsAnalyzed) {
                 text += "*";
                 if (m_pDocument) ++m_pDocument->m_AnalysedCount;
             }
-            auto* item = new QTreeWidgetItem(root, QStringList{text});
-            item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-            if (m_PileData && entry.Path == m_PileData->m_Path) {
-                m_pTree->setCurrentItem(item);
-                m_pCurrentTreeItem = item;
-            }
+            auto* item = new QTreeWidgetItem(QStringList{text});
+            item->setIcon(0, fileIcon);
+            if (m_PileData && entry.Path == m_PileData->m_Path) current = item;
+            items.append(item);
+        }
+        root->addChildren(items);
+        root->setExpanded(true);
+        if (current) {
+            m_pTree->setCurrentItem(current);
+            m_pCurrentTreeItem = current;
         }
     }
     m_bLoading = false;
