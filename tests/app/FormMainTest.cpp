@@ -16,7 +16,11 @@
 #include "tools/lib/TestDataFiles.h"
 #include "views/PanelHost.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QCoreApplication>
 #include <QTest>
 #include <QDateEdit>
@@ -47,8 +51,13 @@ protected:
             spec.Analysis.HasAnalysis = f.analysed ? 1 : 0;
             ASSERT_TRUE(TestData::WriteFile(Path(f.name), spec));
         }
+        StartApp(2052);
+    }
+
+    void StartApp(int userLanguage) {
+        app.reset();
         ResetLanguageModule();
-        SetUserDefaultLangId(2052);
+        SetUserDefaultLangId(userLanguage);
         UiLanguage::SetEnglish(false);
         app = std::make_unique<CZYN_KAPApp>(Folders());
         app->SetDocumentFactory([this] {
@@ -478,4 +487,33 @@ TEST_F(PanelTest, ADepthTypedWithoutEnterIsRestoredWhenTheFieldIsLeft) {
     EXPECT_EQ(panel->m_bAmpEditFlag, 0);
     EXPECT_EQ(amp->text(), QString::number(panel->m_nAmplification));
     EXPECT_NE(panel->m_nAmplification, 55);
+}
+
+TEST_F(PanelTest, InEnglishTheSortListAndTheLanguageFileTranslateThePanel) {
+    ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[101]\r\n1135=Apply\r\n1132=Whole pile\r\n"));
+    StartApp(1033);
+    ASSERT_TRUE(UiLanguage::IsEnglish());
+    auto* sort = Control<QComboBox>(IDC_FM_SORT);
+    ASSERT_EQ(sort->count(), 2);
+    EXPECT_EQ(sort->itemText(0), "FileName");
+    EXPECT_EQ(sort->itemText(1), "Date");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(panel->GetDlgItem(IDC_FM_APPLY))->text(), "Apply");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(panel->GetDlgItem(IDC_FM_APPLY_PILE))->text(), "Whole pile");
+    // The project's question in English.
+    panel->m_nApplyTo = 2;
+    panel->ExchangeFormData(FALSE);
+    prompts.Answer(IDCANCEL);
+    panel->OnApplyWaveParams();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.last().text, "Do you want to apply this command to all piles in the project?");
+    EXPECT_EQ(prompts.last().caption, "Waring!");
+}
+
+TEST_F(PanelTest, ALongProjectTextShowsWholeAsTheTooltip) {
+    QLineEdit* name = Control(IDC_FM_PROJECT_NAME);
+    name->setText(QString(200, 'x'));
+    frame()->show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), name->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(name, &help);
+    EXPECT_EQ(QToolTip::text(), QString(200, 'x'));
 }
