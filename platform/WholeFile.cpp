@@ -68,41 +68,28 @@ Result Resolve(const CString& path, Links links, QByteArray& target, struct stat
     return Result();
 }
 
-bool WriteAll(int fd, const char* data, qint64 size, qint64 offset, int& error) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, 1 << 30)), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
+// Moves size bytes from offset 0 through pread or pwrite, in pieces, retrying interrupted
+// calls; a call that moves nothing is an I/O error.
+template <typename Io> bool Transfer(Io io, qint64 size, int& error) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = io(done, size_t(std::min<qint64>(size - done, 1 << 30)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
             return false;
         }
-        if (n == 0) {
-            error = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
+        done += n;
     }
     return true;
 }
 
+bool WriteAll(int fd, const char* data, qint64 size, int& error) {
+    return Transfer([&](qint64 at, size_t n) { return ::pwrite(fd, data + at, n, off_t(at)); }, size, error);
+}
+
 bool ReadAllAt(int fd, char* data, qint64 size, int& error) {
-    qint64 offset = 0;
-    while (offset < size) {
-        const ssize_t n = ::pread(fd, data + offset, size_t(std::min<qint64>(size - offset, 1 << 30)), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return false;
-        }
-        if (n == 0) {
-            error = EIO;
-            return false;
-        }
-        offset += n;
-    }
-    return true;
+    return Transfer([&](qint64 at, size_t n) { return ::pread(fd, data + at, n, off_t(at)); }, size, error);
 }
 
 // The file on the disk holds exactly bytes: flushed, its size and its content read back.
@@ -172,13 +159,13 @@ Result WriteInPlace(const QByteArray& target, const struct stat& expected, const
         result.status = Status::Failed;
         return result;
     }
-    const bool written = WriteAll(fd, bytes.constData(), newSize, 0, error) &&
+    const bool written = WriteAll(fd, bytes.constData(), newSize, error) &&
                          (::ftruncate(fd, off_t(newSize)) == 0 || (error = errno, false)) &&
                          FlushAndVerify(fd, bytes, error);
     if (!written) {
         result.osError = error;
         int ignored = 0;
-        const bool restored = WriteAll(fd, old.constData(), oldSize, 0, ignored) && ::ftruncate(fd, off_t(oldSize)) == 0 &&
+        const bool restored = WriteAll(fd, old.constData(), oldSize, ignored) && ::ftruncate(fd, off_t(oldSize)) == 0 &&
                               FlushAndVerify(fd, old, ignored);
         result.status = restored ? Status::Failed : Status::Damaged;
     }
@@ -279,7 +266,7 @@ Result Write(const CString& path, const QByteArray& bytes, Links links) {
         ::fchmod(fd, mode);  // a change of owner may clear the set-id bits
     }
     int error = 0;
-    if (!WriteAll(fd, bytes.constData(), bytes.size(), 0, error) || !FlushAndVerify(fd, bytes, error))
+    if (!WriteAll(fd, bytes.constData(), bytes.size(), error) || !FlushAndVerify(fd, bytes, error))
         return discard(error);
     if (::close(fd) != 0) {
         error = errno;

@@ -9,6 +9,7 @@
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
+#include "platform/WholeFile.h"
 #include "print/RepSingle.h"
 #include "print/ReportHost.h"
 
@@ -17,7 +18,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 CReportPrintHost::CReportPrintHost(ReportHost* host) : m_pHost(host) {}
 
@@ -121,8 +122,9 @@ bool CReportPrintHost::PrintToPdf(const CString& path, int dpi, CString* error) 
     ReportPrintInfo info;
     if (!OnPreparePrinting(info)) return fail("No report to print.");
     if (info.LastPage() < info.FirstPage()) return fail("The report has no pages.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(CFileException(CFileException::badPath, -1, path).GetErrorMessage(true));
+    // The document is built in memory and written whole once it is complete.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
@@ -136,11 +138,11 @@ bool CReportPrintHost::PrintToPdf(const CString& path, int dpi, CString* error) 
         try {
             PrintJob(writer, g, info);
         } catch (const CFileException& e) {
-            file.cancelWriting();
             return fail(e.GetErrorMessage(true));
         }
     }
-    if (!file.commit()) return fail(CFileException(CFileException::diskFull, -1, path).GetErrorMessage(true));
+    const WholeFile::Result written = WholeFile::Write(path, file.data(), WholeFile::Links::Follow);
+    if (!written.ok()) return fail(WholeFile::FileError(written, path, CFileException::diskFull).GetErrorMessage(true));
     return true;
 }
 

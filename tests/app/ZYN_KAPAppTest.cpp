@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -345,4 +346,20 @@ TEST(DesktopFileFilter, WindowsFiltersInTheDesktopsForm) {
         {"bmp (*.bmp)", "bmp (*.bmp)"},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopFileFilter(c.windows), c.desktop) << c.windows;
+}
+
+// A FIFO in place of Config.ini or the recent-file profile neither blocks the start nor is
+// replaced by the keys the start writes.
+TEST_F(StartTest, AFifoInPlaceOfTheProfilesDoesNotBlockTheStart) {
+    ASSERT_TRUE(QDir().mkpath(dir.file("cfg")));
+    for (const char* name : {"cfg/Config.ini", "cfg/ZYN_KAP.ini"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(name)).constData(), 0644), 0);
+    ASSERT_TRUE(Start({dir.file("P1.KDQ")}));
+    EXPECT_EQ(doc->opened, QStringList{dir.file("P1.KDQ")});
+    app.reset();
+    for (const char* name : {"cfg/Config.ini", "cfg/ZYN_KAP.ini"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(dir.file(name)).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name;
+    }
 }
