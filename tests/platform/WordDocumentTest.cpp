@@ -357,6 +357,22 @@ TEST(WordDocument, TableOperationsKeepTheGridConsistent) {
     EXPECT_LT(xml.indexOf("<w:tcW"), xml.indexOf("<w:vMerge"));
 }
 
+TEST(WordDocument, ATableAtABookmarkFollowsItsParagraph) {
+    TempDir dir;
+    WordDocument doc;
+    ASSERT_TRUE(doc.Open(WriteTemplate(dir)));
+    WordTable added = doc.InsertTableAtBookmark("Title", 2, 3);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(doc.TableCount(), 2);
+    EXPECT_EQ(doc.RowCount(doc.Table(1)), 2);  // the new one comes first, right after the title
+    EXPECT_EQ(doc.CellCount(doc.Table(1), 1), 3);
+    EXPECT_EQ(doc.CellCount(doc.Table(2), 1), 4);
+    doc.SetCellText(doc.Cell(added, 2, 3), "AT TITLE");
+    const QString xml = QString::fromUtf8(doc.Parts().at("word/document.xml"));
+    EXPECT_LT(xml.indexOf("TITLE</w:t>"), xml.indexOf("AT TITLE"));
+    EXPECT_LT(xml.indexOf("AT TITLE"), xml.indexOf(">H1<"));
+}
+
 TEST(WordDocument, TextsAreEscapedAndFreeOfForbiddenCharacters) {
     struct Case {
         QString in, out;
