@@ -2,7 +2,8 @@
 // points) beside their floor, the same number of bare transforms; laying out and
 // rendering the analysis view's spectrum page at 1600 x 1000 (goal: inside one 60 Hz
 // frame, 16 ms) and a repaint of the laid-out page, as a mouse move causes (goal: under
-// 2 ms), beside the floor of filling the page and drawing the two curves' polylines.
+// 2 ms), beside two floors: filling the page and drawing the two curves' polylines, and
+// the platform's repaint of a window of that size that only fills itself.
 // Run by hand on an optimised build: build-rel/bench/SpectrumBench.
 #include "model/PileData.h"
 #include "model/PileWave.h"
@@ -15,7 +16,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -75,12 +79,20 @@ struct Page {
         view->SetCurrentIndex(0);
         view->resize(1600, 1000);
         view->show();
+        // A paint reaches only an exposed window.
+        QElapsedTimer timer;
+        timer.start();
+        while ((!view->windowHandle() || !view->windowHandle()->isExposed()) && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         view->viewport()->repaint();
+        painted = view->Spectrum() != nullptr;
     }
+    bool painted = false;
 };
 
 void SpectrumPageLayoutAndRender(benchmark::State& state) {
     Page page;
+    if (!page.painted) state.SkipWithError("the page was not painted");
     for (auto _ : state) {
         page.view->SetLayoutValid(false);
         page.view->viewport()->repaint();
@@ -90,6 +102,7 @@ BENCHMARK(SpectrumPageLayoutAndRender)->Unit(benchmark::kMillisecond);
 
 void SpectrumPageRepaint(benchmark::State& state) {
     Page page;
+    if (!page.painted) state.SkipWithError("the page was not painted");
     int x = 0;
     for (auto _ : state) {
         QMouseEvent move(QEvent::MouseMove, QPointF(10 + (x++ % 1400), 300), QPointF(), Qt::NoButton, Qt::NoButton, {});
@@ -98,6 +111,25 @@ void SpectrumPageRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(SpectrumPageRepaint)->Unit(benchmark::kMillisecond);
+
+// The floor of a repaint: a window of the same size whose paint only fills it white (the
+// platform's own cost of bringing 1600 x 1000 pixels on screen).
+class WhiteWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+void EmptyWindowRepaint(benchmark::State& state) {
+    WhiteWidget w;
+    w.resize(1600, 1000);
+    w.show();
+    QElapsedTimer timer;
+    timer.start();
+    while ((!w.windowHandle() || !w.windowHandle()->isExposed()) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (auto _ : state) w.repaint();
+}
+BENCHMARK(EmptyWindowRepaint)->Unit(benchmark::kMillisecond);
 
 // The floor of a page: filling 1600 x 1000 and drawing two 513-point polylines.
 void PageFloor(benchmark::State& state) {

@@ -78,7 +78,7 @@ int ClampRefineFactor(int k) {
 
 void FftRadix2(float* re, float* im) {
     const FftTables& t = Tables();
-    for (int b = N; b >= 2; b /= 2) {
+    for (int b = N; b >= 4; b /= 2) {
         const int half = b / 2;
         const float* wr = t.wRe + (half - 1);
         const float* wi = t.wIm + (half - 1);
@@ -95,6 +95,14 @@ void FftRadix2(float* re, float* im) {
                 xi[i + half] = dr * wi[i] + di * wr[i];
             }
         }
+    }
+    // The last stage's only twiddle is exactly 1: sums and differences.
+    for (int o = 0; o < N; o += 2) {
+        const float ur = re[o], ui = im[o], vr = re[o + 1], vi = im[o + 1];
+        re[o] = ur + vr;
+        im[o] = ui + vi;
+        re[o + 1] = ur - vr;
+        im[o + 1] = ui - vi;
     }
     for (int i = 0; i < N; ++i) {
         const int r = t.reversed[i];

@@ -234,19 +234,7 @@ void CBaseView::OnLButtonDown(CPoint point) {
         if (panel) panel->StepAmplification(+5);
         return;
     }
-    if (PositionClickMode()) {
-        record->SetPivotFromPoint(p.x, p.y);
-        MarkModified();
-        Invalidate(true);
-        return;
-    }
-    if (ZeroRotationClickMode()) {
-        record->LevelBaselineAt(CurveSelection(), p.x, p.y);
-        MarkModified();
-        RefreshViews(RefreshCode::All);
-        Invalidate(true);
-        return;
-    }
+    if (RunClickTools(*record, p)) return;
 
     m_LastClick = p;
     int head = 0, end = 0;
@@ -265,6 +253,23 @@ void CBaseView::OnLButtonDown(CPoint point) {
         SetHeadFromClick();
     else if (choice.typeChosen && choice.degreeChosen)
         AddDefectFromClick(choice);
+}
+
+bool CBaseView::RunClickTools(CPileWave& record, CPoint p) {
+    if (PositionClickMode()) {
+        record.SetPivotFromPoint(p.x, p.y);
+        MarkModified();
+        Invalidate(true);
+        return true;
+    }
+    if (ZeroRotationClickMode()) {
+        record.LevelBaselineAt(CurveSelection(), p.x, p.y);
+        MarkModified();
+        RefreshViews(RefreshCode::All);
+        Invalidate(true);
+        return true;
+    }
+    return false;
 }
 
 void CBaseView::OnRButtonDown(CPoint point) {

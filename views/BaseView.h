@@ -87,6 +87,9 @@ public:
 
     // The document is marked modified by every mark set with the mouse.
     void MarkModified();
+    // The frame's click tools at a logical point: the rotation pivot ("定位") or the
+    // baseline levelling ("归零旋转"); false when neither is on.
+    bool RunClickTools(CPileWave& record, CPoint p);
     // Marking at the last click.
     void SetHeadFromClick();
     void AddDefectFromClick(const DefectChoice& choice);

@@ -144,17 +144,29 @@ void CSingleAnalysisView::DrawSpectrum(CDC& dc) {
             m_pSpectrum->Draw(dc);
         } else {
             m_pSpectrum->RenderToBitmap(dc);
+            RememberRendering();
             m_pSpectrum->Paint(dc);
         }
         m_DrawRect.OffsetRect(d, d);
         return;
     }
-    // Repaint only: the same spectrum drawn again (no new transform).
+    // Repaint only: the same spectrum (no new transform). Its bitmap depends on the layout
+    // and the reference cursor alone, so a mouse move paints from the cache.
     m_DrawRect.OffsetRect(-1, -1);
     m_pSpectrum->SetLayout(m_DrawRect.left, m_DrawRect.top, m_DrawRect.right, m_DrawRect.bottom, false);
-    m_pSpectrum->RenderToBitmap(dc);
+    if (m_pSpectrum->m_Bitmap.isNull() || m_RenderedRect != m_pSpectrum->m_DrawRect ||
+        m_RenderedCursor != m_pSpectrum->m_CursorPoint || m_RenderedSelection != m_pSpectrum->m_CurveSelection) {
+        m_pSpectrum->RenderToBitmap(dc);
+        RememberRendering();
+    }
     m_pSpectrum->Paint(dc);
     m_DrawRect.OffsetRect(1, 1);
+}
+
+void CSingleAnalysisView::RememberRendering() {
+    m_RenderedRect = m_pSpectrum->m_DrawRect;
+    m_RenderedCursor = m_pSpectrum->m_CursorPoint;
+    m_RenderedSelection = m_pSpectrum->m_CurveSelection;
 }
 
 CRect CSingleAnalysisView::PeakTableRect() const {
@@ -355,17 +367,7 @@ void CSingleAnalysisView::OnLButtonDownRegular(CPoint p) {
     CPileWave* record = CurrentRecord();
     if (!record) return;
     if (!record->m_DiagramRect.PtInRect(p) || record->m_RecordBox.PtInRect(p)) return;
-    if (PositionClickMode()) {
-        record->SetPivotFromPoint(p.x, p.y);
-        Invalidate(true);
-        return;
-    }
-    if (ZeroRotationClickMode()) {
-        record->LevelBaselineAt(CurveSelection(), p.x, p.y);
-        RefreshViews(RefreshCode::All);
-        Invalidate(true);
-        return;
-    }
+    if (RunClickTools(*record, p)) return;
     m_LastClick = p;
     int head = 0, end = 0;
     if (!record->GetHeadAndEnd(head, end)) head = end = 0;

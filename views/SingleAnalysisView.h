@@ -154,6 +154,11 @@ private:
     bool CurrentRecordValid() const;
     void OnLButtonDownRegular(CPoint logical);
     void OnMouseMoveRegular(CPoint logical);
+    // What the cached plot bitmap was drawn with.
+    void RememberRendering();
+    CRect m_RenderedRect;
+    CPoint m_RenderedCursor;
+    int m_RenderedSelection = -1;
 
     CRect m_DrawRect;                        // the spectrum page's drawing area (logical)
     std::unique_ptr<CSpectrum> m_pSpectrum;  // replaced at every new layout

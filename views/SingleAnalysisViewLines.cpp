@@ -19,6 +19,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Ids = AnalysisViewIds;
 
@@ -46,7 +47,13 @@ void CSingleAnalysisView::MoveLine(CPoint from, CPoint to) {
 }
 
 void CSingleAnalysisView::StoreFreqLines() {
-    if (m_pPileData) m_Lines.Store(m_pPileData->m_FreqLines);
+    if (m_pPileData) {
+        FreqLineTable& table = m_pPileData->m_FreqLines;
+        const FreqLineTable before = table;
+        m_Lines.Store(table);
+        // Changed lines make a changed file, so that closing offers to save them.
+        if (m_pDocument && std::memcmp(&before, &table, sizeof table) != 0) m_pDocument->SetModifiedFlag(true);
+    }
     m_bLayoutValid = false;
     Invalidate(true);
 }

@@ -117,7 +117,11 @@ TEST_F(SpectrumPage, LayoutOfTheControls) {
 }
 
 TEST_F(SpectrumPage, DoubleClickAddsDragMovesDelRemoves) {
+    // A click that changes no line leaves the file unchanged; a new line changes it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(100));
+    EXPECT_FALSE(doc.IsModified());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(100));
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(Table().counts[0], 1);
     EXPECT_EQ(Table().bins[0][0], 100);
     Paint();
