@@ -267,8 +267,10 @@ void CSingleAnalysisView::LayoutSpectrumPanel() {
     const CRect dfList(x0, B - e, R, B);
     const CRect dfButton(x0 + 60, B - e - f, x0 + 120, B - e);
     auto place = [](QWidget* w, const CRect& r) {
-        w->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
-        w->update();
+        // A control that moves repaints itself; one already in place is left alone, so
+        // that a repaint of the plot (every mouse move) does not repaint the lists too.
+        const QRect g(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+        if (w->geometry() != g) w->setGeometry(g);
     };
     auto makeList = [this, &spec](CSortListCtrl*& list, int id) {
         if (list) return;
