@@ -1,5 +1,6 @@
 #include "app/AppReportHost.h"
 
+#include "app/ZYN_KAPApp.h"
 #include "model/AppPaths.h"
 
 #include <QDesktopServices>
@@ -21,3 +22,8 @@ CString CAppReportHost::AskSavePath(const CString& proposedName, const CString& 
 }
 
 void CAppReportHost::OpenWithShell(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+CString CAppReportHost::ApplicationTitle() {
+    const CZYN_KAPApp* app = AfxGetApp();
+    return app ? app->m_strTitle : ReportHost::ApplicationTitle();
+}

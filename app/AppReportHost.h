@@ -12,6 +12,7 @@ public:
     CZYN_KAPDoc& Document() override { return m_Doc; }
     CString AskSavePath(const CString& proposedName, const CString& defaultExtension, const CString& filter) override;
     void OpenWithShell(const CString& path) override;
+    CString ApplicationTitle() override;
 
 private:
     CZYN_KAPDoc& m_Doc;

@@ -12,4 +12,6 @@ public:
     virtual int GetItemCount() const = 0;
     virtual int GetStateImage(int row) const = 0;
     virtual CString GetItemText(int row, int column) const = 0;
+    // The row with the list's selection mark, -1 when none.
+    virtual int GetSelectionMark() const { return -1; }
 };

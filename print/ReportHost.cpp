@@ -5,12 +5,14 @@
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
 #include "print/MetafileCanvas.h"
+#include "platform/PromptService.h"
 
 CPrintInfos& ReportHost::Settings() { return Document().m_PrintInfos; }
 void ReportHost::LoadPileFile(CPileData& data, const CString& path) { data.LoadFile(path); }
 CString ReportHost::AskSavePath(const CString&, const CString&, const CString&) { return CString(); }
 void ReportHost::OpenWithShell(const CString&) {}
 CString ReportHost::WorkFolder() { return TempDirectory(); }
+CString ReportHost::ApplicationTitle() { return AppMessageCaption(); }
 namespace {
 
 // The program's enhanced-metafile canvas as the builders use it.

@@ -32,4 +32,7 @@ public:
     virtual CString WorkFolder();
     // A new metafile canvas for a picture export (the program's enhanced-metafile canvas).
     virtual std::unique_ptr<MetafileCanvas> NewMetafileCanvas();
+    // The application's title with its version, as the bottom line of a coded project
+    // report shows it. Default: the program's name.
+    virtual CString ApplicationTitle();
 };

@@ -5,6 +5,8 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/FileException.h"
 #include "print/MetafileCanvas.h"
+#include "print/RepProjectA.h"
+#include "print/RepProjectB.h"
 #include "print/RepSingle.h"
 #include "print/ReportHost.h"
 #include "views/ReportPrintHost.h"
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int kDpi = 600;
 const char* const kUsage =
-    "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX]\n";
+    "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX]\n"
+    "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX]\n";
 
 // The program's report host without windows: a document of default settings, the save
 // dialog answered with the path the tool chose, no shell.
@@ -32,20 +35,28 @@ public:
 };
 
 struct Options {
+    QString kind;
     QString pdf;
+    QString settings;
     QStringList files;
     bool english = false;
     QString emfPrefix, bmpPrefix;
 };
 
 bool Parse(const QStringList& args, Options& o) {
-    if (args.size() < 3 || args[0] != "single") return false;
+    if (args.size() < 3) return false;
+    o.kind = args[0];
+    const bool single = o.kind == "single";
+    if (!single && o.kind != "project-a" && o.kind != "project-b") return false;
     o.pdf = args[1];
     for (int i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == "--english") {
+        if (a == "--english" && single) {
             o.english = true;
-        } else if (a == "--emf" || a == "--bmp") {
+        } else if (a == "--settings" && !single) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
+            o.settings = args[++i];
+        } else if (a == "--emf" || (a == "--bmp" && single)) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
             (a == "--emf" ? o.emfPrefix : o.bmpPrefix) = args[++i];
         } else if (a.startsWith("--")) {
@@ -61,6 +72,65 @@ QByteArray FileError(const QString& path, const CFileException& e) {
     return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
 }
 
+// The project report of the files, in order and all chosen, through the builder and the
+// printing host the program prints with.
+int RunProject(const Options& o, ToolReportHost& tool, QByteArray& out, QByteArray& err) {
+    CZYN_KAPDoc& doc = tool.m_doc;
+    if (!o.settings.isEmpty()) {
+        if (!QFileInfo(o.settings).isFile()) {
+            err += QString("make-report: cannot read settings %1\n").arg(o.settings).toUtf8();
+            return 2;
+        }
+        // The report settings of the file; the file itself is never written.
+        doc.m_SettingsPath = o.settings;
+        doc.LoadSettings();
+        doc.m_SettingsPath.clear();
+    }
+    doc.m_bLoaded = 1;
+    const bool coded = o.kind == "project-b";
+    if (coded) doc.m_PrintInfos.Language = 1;
+
+    CReportPrintHost host(&tool);
+    std::unique_ptr<CRepProjectA> made;
+    if (coded) made = std::make_unique<CRepProjectB>(tool, nullptr);
+    else made = std::make_unique<CRepProjectA>(tool, nullptr);
+    CRepProjectA* report = made.get();
+    report->SetItemPaths(o.files);
+    host.SetBuilder(std::move(made));
+    try {
+        report->CollectItems();
+    } catch (const CFileException& e) {
+        err += FileError(e.m_strFileName, e);
+        return 2;
+    }
+    if (report->RecordCount() == 0) {
+        err += QString("make-report: none of the files is of a version the project report reads\n").toUtf8();
+        return 2;
+    }
+    CString error;
+    if (!host.PrintToPdf(o.pdf, kDpi, &error)) {
+        err += QString("make-report: cannot write %1: %2\n").arg(o.pdf, error).toUtf8();
+        return 3;
+    }
+    out += (o.pdf + "\n").toUtf8();
+    if (o.emfPrefix.isEmpty()) return 0;
+    tool.m_nextSavePath = o.emfPrefix + ".emf";
+    bool written = false;
+    try {
+        written = report->ExportEmf();
+    } catch (const CFileException& e) {
+        err += FileError(e.m_strFileName, e);
+        return 2;
+    }
+    for (const QString& path : report->EmfFilesWritten()) out += (path + "\n").toUtf8();
+    if (!written) {
+        for (const QString& path : report->EmfFilesFailed())
+            err += QString("make-report: cannot write %1\n").arg(path).toUtf8();
+        return 3;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
@@ -70,6 +140,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
         return 1;
     }
     ToolReportHost tool;
+    if (o.kind != "single") return RunProject(o, tool, out, err);
     // Every file must load before anything is written.
     for (const QString& path : o.files) {
         CPileData probe;

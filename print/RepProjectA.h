@@ -1,0 +1,108 @@
+#pragma once
+// The project report of the dynamic types: every page a grid of Row x Column pile blocks,
+// each with a strip of the chosen pile information items, the pile's curves and, when
+// the settings ask, the integrity assessment line. It reads the ticked data files itself
+// (the document's open file stays as it is), prints and previews through the print host,
+// exports one metafile per page, renders the page preview and one pile's block as a
+// bitmap, and draws one pile's block for the database picture.
+//
+// A chosen file that cannot be read (missing, unreadable, damaged) raises its
+// CFileException from CollectItems, so that no report of part of the piles is made; a
+// file of a version the project report does not take is left out without a message.
+#include "print/ProjectLayout.h"
+#include "print/ProjectPileRecord.h"
+#include "print/ReportBuilder.h"
+
+#include <QImage>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class ReportFileList;
+
+// The 16 labels and values of the information items (0 the project name, 1 to 15 the
+// strip's items), labels in the report language.
+struct PileInfoLines {
+    std::array<CString, 16> label;
+    std::array<CString, 16> value;
+};
+void BuildPileInfoLines(const CPrintInfos& settings, const ProjectPileRecord& record, PileInfoLines& lines);
+
+class CRepProjectA : public CReportBuilder {
+public:
+    CRepProjectA(ReportHost& host, const ReportFileList* files);
+    ~CRepProjectA() override;
+
+    bool SetPageRange(ReportPrintInfo& info) override;
+    void PrintPage(CDC& dc, ReportPrintInfo* info) override;
+    void SetPrintArea(const CRect& area, CDC& dc) override;
+    void LayoutPage(CRect block, CDC& dc) override;
+    void CollectItems() override;
+    void ExportWord() override;
+    bool ExportEmf() override;
+    const QImage* RenderBitmap(const CRect& target) override;
+    void SetPreviewMode(bool on) override;
+    const GdiFont* CreateReportFont(int kind, CDC& dc, int height) override;
+
+    // Page 1 into bitmap at the rectangle's size (left and top 0), laid out for the
+    // reference context when one is given; false when the bitmap cannot be made.
+    virtual bool RenderPageBitmap(QImage& bitmap, const CRect& rect, const CDC* reference);
+
+    // The data files the report reads when it has no file list (in order, all chosen);
+    // the pile number is then the file's own.
+    void SetItemPaths(const QStringList& paths) { m_ItemPaths = paths; }
+    // Reads one data file into a record; false for a version the report does not take.
+    // Raises CFileException naming the file when it cannot be read.
+    bool ReadPileFile(ProjectPileRecord& record, const CString& path);
+
+    // One pile's block: the database picture and the word-processor blocks draw record r
+    // (collected first when there are none) into block on any context, fonts fitted to
+    // the block when none were fitted yet.
+    void DrawPilePage(CDC& dc, int r, const CRect& block);
+    // The block of the pile at the file list's selection mark (the first item without a
+    // list) as an 800 x 400 colour bitmap at path, opened with the shell; false when the
+    // pile cannot be read or the bitmap not written.
+    bool ExportPileBitmap(const CString& path);
+    // A normal-weight font of trunc(value font height x scale) for the word-processor report.
+    GdiFont CreateInfoFont(float scale) const;
+
+    // The metafiles written by the last ExportEmf and the pages whose file could not be made.
+    const QStringList& EmfFilesWritten() const { return m_EmfWritten; }
+    const QStringList& EmfFilesFailed() const { return m_EmfFailed; }
+
+    const std::vector<std::unique_ptr<ProjectPileRecord>>& Records() const { return m_Records; }
+    int RecordCount() const { return int(m_Records.size()); }
+    ProjectGrid Grid() const { return ProjectGridOf(Settings(), IsCoded()); }
+    virtual bool IsCoded() const { return false; }
+
+    // The parts of the block laid out last.
+    CRect m_InfoRect, m_CurveRect, m_AssessRect;
+    int m_LabelFontHeight = 0;
+    int m_ValueFontHeight = 0;
+    int m_ItemCount = 0;
+    bool m_bHeadingDrawn = false;
+
+protected:
+    // The blocks of one page of n = rows x columns into dc (page from 1).
+    void PaintBlocks(CDC& dc, int page);
+    // One pile's block into the block rectangle laid out last.
+    virtual void DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts);
+    void DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, bool skipFitting);
+    void FitInfoBlockFont(CDC& dc, const CString& text, const CRect& rect);
+    CString BuildInfoLabelList(const PileInfoLines& lines);
+    void DrawAssessmentText(CDC& dc, const ProjectPileRecord& record);
+    // The record's curves into rect with a label font.
+    void DrawRecordCurves(CDC& dc, const ProjectPileRecord& record, const CRect& rect, const GdiFont& font);
+    std::vector<int> EnabledItems() const;
+    bool English() const;
+    // Reads the chosen files into records (the list's ticked rows, else the item paths).
+    void CollectFrom(const std::vector<std::pair<CString, CString>>& files);
+    std::vector<std::pair<CString, CString>> ChosenFiles(bool selectionOnly) const;
+
+    const ReportFileList* m_pFiles;
+    QStringList m_ItemPaths;
+    std::vector<std::unique_ptr<ProjectPileRecord>> m_Records;
+    QImage m_PageBitmap;
+    QStringList m_EmfWritten, m_EmfFailed;
+};
