@@ -15,6 +15,7 @@
 #include "views/SingleAnalysisView.h"
 #include "views/SortListCtrl.h"
 #include "views/ViewHost.h"
+#include "views/ViewPrompts.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -337,4 +338,56 @@ TEST_F(SpectrumPage, RegularAnalysisFace) {
     Paint();
     ASSERT_FALSE(host.codes.empty());
     EXPECT_EQ(host.codes.back(), 7);
+}
+
+namespace {
+
+class AskingPrompts : public ViewPrompts {
+public:
+    std::vector<DefectChoice> asked;
+    int AskDefect(DefectChoice& choice) override {
+        asked.push_back(choice);
+        choice.defectType = 2;
+        choice.degree = 1;
+        choice.typeChosen = choice.degreeChosen = 1;
+        return IDOK;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpectrumPage, RegularAnalysisMarksDefectsOnlyInsideThePileWithoutTheHeadChoice) {
+    AskingPrompts asking;
+    SetViewPrompts(&asking);
+    FrameViewMode().current = 1;
+    CPileWave& record = *doc.m_PileData.m_Records[0];
+    record.m_Defects.clear();
+    record.LayoutWave(0, 0, 800, 300);
+    view->SetLayoutValid(false);
+    Paint();
+    int head = 0, end = 0;
+    ASSERT_TRUE(record.GetHeadAndEnd(head, end));
+    ASSERT_GT(head, 0);
+    const CRect diagram = record.m_DiagramRect;
+    auto xOfSample = [&](int s) {
+        for (int x = diagram.left; x < diagram.right; ++x)
+            if (record.SampleIndexAtX(true, x) >= s) return x;
+        return diagram.right - 1;
+    };
+    const int y = (diagram.top + diagram.bottom) / 2;
+    // Before the head: nothing is asked and nothing marked.
+    const int before = xOfSample(head) - 3;
+    ASSERT_LT(record.SampleIndexAtX(true, before), head);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(before, y));
+    EXPECT_TRUE(asking.asked.empty());
+    EXPECT_TRUE(record.m_Defects.empty());
+    // Inside the pile: the defect dialog without the head choice, and the defect is marked.
+    const int inside = xOfSample((head + end) / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(inside, y));
+    ASSERT_EQ(asking.asked.size(), 1u);
+    EXPECT_EQ(asking.asked[0].mode, 1);
+    EXPECT_EQ(asking.asked[0].headAllowed, 0);
+    ASSERT_EQ(record.m_Defects.size(), 1u);
+    EXPECT_EQ(record.m_Defects[0].Type, 2);
+    SetViewPrompts(nullptr);
 }
