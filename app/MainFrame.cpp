@@ -4,7 +4,9 @@
 #include "app/FrameDocument.h"
 #include "app/LanguageModule.h"
 #include "app/ViewBar.h"
+#include "model/Spectrum.h"
 #include "model/ZYN_KAPDoc.h"
+#include "platform/NumericCast.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/FormMain.h"
 #include "dialogs/ResId.h"
@@ -298,6 +300,21 @@ void CMainFrame::SaveFromFrame() {
     const bool wasAnalysed = doc->m_PileData.m_HasAnalysis != 0;
     CFormMain* panel = Panel();
     if (panel) panel->ExchangeRecordParams(FALSE);
+    // A file saved before its spectrum was ever shown gets the spectrum's span and Fmax
+    // of the current record, once.
+    auto& spectrumValues = doc->m_PileData.m_Spectrum;
+    if (spectrumValues[0] == 0 && spectrumValues[1] == 0) {
+        if (CPileWave* record = doc->m_PileData.Record(doc->m_PileData.m_CurrentRecord)) {
+            CSpectrum spectrum(record);
+            spectrum.SetRefineFactor(doc->RefineIndex);
+            spectrum.UpdateReadouts();
+            spectrumValues[0] = SaturatingTrunc(spectrum.m_Span);
+            spectrumValues[1] = SaturatingTrunc(spectrum.m_Fmax);
+            OnRefreshViews(RefreshCode::PanelAndCaption);
+        }
+    }
+    // A rewrite that fails raises its file error here: the tree item, the analysed count
+    // and the modified flag stay as they were.
     doc->m_PileData.UpdateAnalysisInPlace();
     if (panel && !wasAnalysed) panel->MarkTreeItemAnalysed(TRUE);
     doc->SetModifiedFlag(false);

@@ -35,6 +35,10 @@ class FrameDocument;
 class CReportPrintHost;
 class ReportHost;
 struct CSDIDocTemplate;
+class CPileWave;
+class CPrintInfos;
+class QDialog;
+class QImage;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -156,6 +160,17 @@ public:
     bool OnDropFiles(const QList<QUrl>& urls);
     // The recent files of the File menu are shown again from the application's list.
     void RebuildRecentFileMenu();
+    // The bitmap export of one record: the proposed name (the pile number, "_" and the
+    // record counted from 1, with "." and what a file name cannot hold replaced by "_"),
+    // and the 768 x 400 black-and-white picture of the record as a single-pile report draws it.
+    static CString RecordBitmapName(const CString& pileNumber, int index);
+    static QImage RenderRecordBitmap(const CPileWave& record, const CPrintInfos& settings, int firstSample,
+                                     int sampleCount);
+    // Converts every instrument file (".ZYN" in any case) of the folder in name order,
+    // the diameter dialogs run through runModal; stops at the first failure. False when
+    // a conversion failed or the folder holds none.
+    static bool ConvertInstrumentFolder(const CString& folder, const std::function<int(QDialog&)>& runModal,
+                                        QWidget* parent = nullptr);
 
     // Whether Ctrl is held (the invert and time-zoom commands then act on every record);
     // tests replace the query.
@@ -197,6 +212,8 @@ private:
     class WaveCommands;   // the handlers and update rules of the wave commands
     friend class WaveCommands;
     void RegisterFileCommands();
+    class FileCommands;   // the handlers and update rules of the file and tool commands
+    friend class FileCommands;
     void RegisterReportCommands();
     void FillMenu(QMenu* menu, const struct MenuResItem& popup);
     QAction* MakeAction(int id, const CString& text);

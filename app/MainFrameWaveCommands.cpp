@@ -240,6 +240,7 @@ public:
         if (!r) return;
         r->IntegrateOrDifferentiate(integrate ? 1 : 0);
         NewLayoutOfActive();
+        Modified();
     }
 
     // ---- click modes and rotation ----
@@ -316,6 +317,7 @@ public:
         }
         r->SetCurves(f.m_nClipCount, f.m_ClipV1.data(), f.m_ClipV2.data());
         NewLayoutOfActive(false);
+        Modified();
     }
 
     // ---- restore ----
@@ -361,8 +363,10 @@ public:
         CPileWave* r = Target(false);
         if (!r) return;
         CWaveletDlg dlg(r, &f);
-        f.m_pApp->RunModal(dlg);
+        // The dialog ends with IDOK only when its result became the record's V1.
+        const bool applied = f.m_pApp->RunModal(dlg) == IDOK;
         NewLayoutOfActive();
+        if (applied) Modified();
     }
 
     // ---- update rules ----

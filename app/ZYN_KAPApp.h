@@ -42,6 +42,8 @@ public:
     // The work folder; CreateTempFolder creates it when missing; PurgeTempFolder
     // deletes its files whose names end in ".TMP" or ".emf" (exactly these cases).
     CString TempFolder() const { return m_Folders.tempFolder; }
+    // The program's folder (the language files, the user manual).
+    CString ProgramFolder() const { return m_Folders.programFolder; }
     static bool CreateTempFolder(const CString& folder);
     static void PurgeTempFolder(const CString& folder);
 

@@ -4,6 +4,8 @@
 #include "platform/PromptService.h"
 
 #include <QApplication>
+#include <cmath>
+#include <limits>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,11 +57,14 @@ BOOL CDialogExt::OnInitDialog() {
     return 1;
 }
 
+void CDialogExt::EnsureInitialised() {
+    if (m_bInitDone) return;
+    m_bInitDone = true;
+    OnInitDialog();
+}
+
 void CDialogExt::showEvent(QShowEvent* event) {
-    if (!m_bInitDone) {
-        m_bInitDone = true;
-        OnInitDialog();
-    }
+    EnsureInitialised();
     QDialog::showEvent(event);
 }
 
@@ -98,6 +103,25 @@ bool CDialogExt::DDX_Int(bool save, int id, int& value) {
         ReportNotAnInteger(edit);
         return false;
     }
+    return true;
+}
+
+bool CDialogExt::DDX_Float(bool save, int id, float& value) {
+    auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    if (!edit) return true;
+    if (!save) {
+        edit->setText(QString::number(double(value), 'g', 6));
+        return true;
+    }
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) {
+        Prompts().PlainMessageBox(QStringLiteral("Please enter a number."), AppMessageCaption(),
+                                  MB_OK | MB_ICONEXCLAMATION);
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    value = float(v);
     return true;
 }
 

@@ -40,6 +40,11 @@ public:
     // the message has been shown and the control has the focus.
     bool UpdateData(bool save = true);
 
+    // Creates the dialog's window contents once: OnInitDialog runs the first time, as at
+    // the first showing (a sheet creates its pages when they are first chosen).
+    void EnsureInitialised();
+    bool IsInitialised() const { return m_bInitDone; }
+
     // The OK routing (what the default button and Enter reach).
     void accept() override;
     // Ending the dialog hides its tip (the tip object goes with the dialog).
@@ -56,6 +61,9 @@ protected:
     // Data exchange of an integer edit: on save, text that is not an integer is refused
     // with "Please enter an integer." and the edit gets the focus.
     bool DDX_Int(bool save, int id, int& value);
+    // Data exchange of a float edit, shown with six significant digits: on save, text that
+    // is not a number is refused with "Please enter a number." and the edit gets the focus.
+    bool DDX_Float(bool save, int id, float& value);
     // Keeps the dialog open after a value that could not be read was reported.
     void MarkExchangeFailed() { m_bExchangeFailed = true; }
 

@@ -71,6 +71,11 @@ CString QtPromptService::GetSaveFileName(const CString& proposedName, const CStr
 
 void QtPromptService::ShellOpen(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
+CString QtPromptService::BrowseForFolder(const CString& title) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
 bool QtPromptService::ChooseColor(COLORREF& colour) {
     const QColor chosen = QColorDialog::getColor(QColor(), QApplication::activeWindow());
     if (!chosen.isValid()) return false;

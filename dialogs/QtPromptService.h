@@ -10,5 +10,6 @@ public:
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
     void ShellOpen(const CString& path) override;
+    CString BrowseForFolder(const CString& title) override;
     bool ChooseColor(COLORREF& colour) override;
 };

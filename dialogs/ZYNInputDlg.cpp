@@ -97,5 +97,6 @@ void CZYNInputDlg::OnOK() {
 
 int ZYNInputDlgPrompt::Confirm(const CString& outputPath, int diameterMm) {
     CZYNInputDlg dialog(outputPath, diameterMm, m_Parent);
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    const int result = m_Runner ? m_Runner(dialog) : dialog.exec();
+    return result == QDialog::Accepted ? IDOK : IDCANCEL;
 }

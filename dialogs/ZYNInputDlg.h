@@ -5,6 +5,7 @@
 #include "model/InstrumentConverter.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -34,11 +35,15 @@ private:
 };
 
 // The prompt that the conversion command hands to ConvertInstrumentFile.
+// The dialog runs through the runner when one is given (the application's modal runner).
 class ZYNInputDlgPrompt : public DiameterPrompt {
 public:
-    explicit ZYNInputDlgPrompt(QWidget* parent = nullptr) : m_Parent(parent) {}
+    using Runner = std::function<int(QDialog&)>;
+    explicit ZYNInputDlgPrompt(QWidget* parent = nullptr, Runner runner = {})
+        : m_Parent(parent), m_Runner(std::move(runner)) {}
     int Confirm(const CString& outputPath, int diameterMm) override;
 
 private:
     QWidget* m_Parent;
+    Runner m_Runner;
 };

@@ -28,6 +28,7 @@ CString g_messageCaption;
 
 CString PromptService::GetSaveFileName(const CString&, const CString&, const CString&) { return CString(); }
 void PromptService::ShellOpen(const CString&) {}
+CString PromptService::BrowseForFolder(const CString&) { return CString(); }
 
 PromptService& Prompts() { return g_service ? *g_service : g_headless; }
 void SetPromptService(PromptService* service) { g_service = service; }

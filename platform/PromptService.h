@@ -33,6 +33,9 @@ public:
                                     const CString& filter);
     // The shell's "open" verb on a file (shown normally). The headless service opens nothing.
     virtual void ShellOpen(const CString& path);
+    // The shell's folder browser (file-system folders only) with its title: the chosen
+    // folder, or an empty text on Cancel. The headless service cancels.
+    virtual CString BrowseForFolder(const CString& title);
     // The system colour dialog, fully open and with no colour preselected: true and the
     // chosen colour when the user confirms. A service without a dialog cancels.
     virtual bool ChooseColor(COLORREF& /*colour*/) { return false; }

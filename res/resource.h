@@ -104,6 +104,7 @@ constexpr int ID_SETTINGS_SHEET = 32826;
 constexpr int ID_SET_AVERAGE = 32828;
 constexpr int ID_REPORT_SINGLE = 32829;
 constexpr int ID_REPORT_PROJECT = 32830;
+constexpr int ID_SET_REFINE_DQ = 32834;      // the analysis view's refinement-index dialog (no menu item)
 constexpr int ID_WAVE_SHIFT_LEFT = 32838;
 constexpr int ID_WAVE_MOVE_UP = 32840;
 constexpr int ID_WAVE_MOVE_DOWN = 32841;

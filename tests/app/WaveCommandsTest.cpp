@@ -258,12 +258,16 @@ TEST_F(WaveCommandsTest, CopyAndPasteAcrossRecordsAndFiles) {
     EXPECT_EQ(Rec(2).m_pV1, v1);
     EXPECT_EQ(Rec(2).m_pV2, v2);
     EXPECT_EQ(Rec(2).m_nSamples, 1024);
+    // The paste is an edit of the file (not saved here).
+    EXPECT_TRUE(Doc().IsModified());
+    Doc().SetModifiedFlag(false);
 
     // Another file with the same sample count takes the wave.
     Open("P2.KDQ", 2, 1024);
     Current(1);
     Run(ID_EDIT_PASTE);
     EXPECT_EQ(Rec(1).m_pV1, v1);
+    Doc().SetModifiedFlag(false);
     // One with another count refuses it with a message and keeps its curves.
     Open("P3.KDQ", 2, 512);
     Current(0);

@@ -42,6 +42,16 @@ public:
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
     void ShellOpen(const CString& path) override { m_opened.push_back(path); }
+    // The folder browser answers from its own queue (Cancel when it is empty); titles are kept.
+    void AnswerFolder(const CString& folder) { m_folders.push_back(folder); }
+    const std::vector<CString>& folderTitles() const { return m_folderTitles; }
+    CString BrowseForFolder(const CString& title) override {
+        m_folderTitles.push_back(title);
+        if (m_folders.empty()) return CString();
+        const CString folder = m_folders.front();
+        m_folders.pop_front();
+        return folder;
+    }
 
 private:
     int Next(int fallback);
@@ -52,5 +62,7 @@ private:
     std::deque<CString> m_savePaths;
     std::vector<SaveRequest> m_saveRequests;
     std::vector<CString> m_opened;
+    std::deque<CString> m_folders;
+    std::vector<CString> m_folderTitles;
     PromptService* m_previous;
 };

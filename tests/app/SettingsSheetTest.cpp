@@ -1,0 +1,168 @@
+// The settings sheets through the frame's commands: the pages, the captions in both
+// languages, only the pages opened applied on OK, and the values kept in the settings
+// file for the next run.
+#include "AppFixture.h"
+
+#include "app/ModelDocument.h"
+#include "dialogs/ColorPickerCB.h"
+#include "dialogs/CurveFormatPages.h"
+#include "dialogs/MyPropertySheet.h"
+#include "dialogs/SettingsPages.h"
+#include "model/StartupTables.h"
+#include "model/ZYN_KAPDoc.h"
+#include "res/resource.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsSheetTest : public AppTest {
+protected:
+    void SetUp() override {
+        InitCurveFormats();
+        ResetLanguageModule();
+        SetUserDefaultLangId(2052);
+        UiLanguage::SetEnglish(false);
+        app = std::make_unique<CZYN_KAPApp>(Folders());
+        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
+        app->SetModalRunner([this](QDialog& dlg) {
+            auto* sheet = qobject_cast<CMyPropertySheet*>(&dlg);
+            if (!sheet || !onSheet) return 0;
+            sheet->InitSheet();
+            return onSheet(*sheet);
+        });
+        ASSERT_TRUE(app->InitInstance({}));
+    }
+    void TearDown() override {
+        InitCurveFormats();
+        AppTest::TearDown();
+    }
+    CZYN_KAPDoc& Doc() const { return *app->Document()->ModelDocument(); }
+    static QStringList Rows(const CMyPropertySheet& sheet) {
+        QStringList rows;
+        for (int i = 0; i < sheet.PageList()->count(); ++i) rows << sheet.PageList()->item(i)->text();
+        return rows;
+    }
+    static QLineEdit* Edit(CDialogExt* page, int id) { return qobject_cast<QLineEdit*>(page->GetDlgItem(id)); }
+
+    std::function<int(CMyPropertySheet&)> onSheet;
+};
+
+}  // namespace
+
+TEST_F(SettingsSheetTest, CaptionsRowsAndButtonsInBothLanguages) {
+    struct Case {
+        int command;
+        bool english;
+        const char* caption;
+        QStringList rows;
+        const char* ok;
+    } cases[] = {
+        {ID_OPTIONS_SHEET, false, "设置", {"系统设置", "曲线格式设置"}, "确定"},
+        {ID_OPTIONS_SHEET, true, "设置", {"System Set", "No Title"}, "Ok"},
+        {ID_SETTINGS_SHEET, false, "设置", {"系统设置", "显示设置"}, "确定"},
+        {ID_SETTINGS_SHEET, true, "Set", {"System Set", "Display Set"}, "Ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption + std::to_string(c.english));
+        UiLanguage::SetEnglish(c.english);
+        bool shown = false;
+        onSheet = [&](CMyPropertySheet& sheet) {
+            shown = true;
+            EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(Rows(sheet), c.rows);
+            EXPECT_EQ(sheet.Title(), c.rows.front());
+            EXPECT_EQ(sheet.OkButton()->text(), QString::fromUtf8(c.ok));
+            EXPECT_TRUE(sheet.ApplyButton()->isHidden());
+            EXPECT_TRUE(sheet.IsPageCreated(0));
+            EXPECT_FALSE(sheet.IsPageCreated(1));
+            // Choosing a row creates its page and makes its caption the title.
+            sheet.OnPageListClick(-1);
+            EXPECT_EQ(sheet.CurrentPage(), 0);
+            sheet.OnPageListClick(1);
+            EXPECT_EQ(sheet.CurrentPage(), 1);
+            EXPECT_EQ(sheet.Title(), c.rows[1]);
+            EXPECT_TRUE(sheet.IsPageCreated(1));
+            EXPECT_EQ(sheet.GetPage(1)->geometry().topLeft(),
+                      QPoint(sheet.PageRect().left, sheet.PageRect().top));
+            return 0;
+        };
+        frame()->OnCommand(c.command);
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(SettingsSheetTest, OnlyThePagesOpenedAreAppliedOnOk) {
+    // The curve page is never opened: a style changed elsewhere meanwhile stays.
+    onSheet = [&](CMyPropertySheet& sheet) {
+        CDialogExt* wave = sheet.GetPage(0);
+        Edit(wave, WaveEditIds::AmplificationV1)->setText("250");
+        Edit(wave, WaveEditIds::ShiftPointsV2)->setText("7.5");
+        CurveFormatTable[CurveDefect].Width = 4;
+        sheet.OnOK();
+        return sheet.result();
+    };
+    frame()->OnCommand(ID_OPTIONS_SHEET);
+    EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, 250.0f);
+    EXPECT_FLOAT_EQ(Doc().MovePoint2, 7.5f);
+    EXPECT_EQ(CurveFormatTable[CurveDefect].Width, 4);
+
+    // Opened, it applies what it shows; Cancel applies nothing.
+    onSheet = [&](CMyPropertySheet& sheet) {
+        sheet.OnPageListClick(1);
+        auto* curves = static_cast<CCurveParaPage*>(sheet.GetPage(1));
+        EXPECT_EQ(curves->m_WidthLists[CurveDefect]->currentIndex(), 3);
+        curves->m_WidthLists[CurveTimeAxis]->setCurrentIndex(2);
+        sheet.OnOK();
+        return sheet.result();
+    };
+    frame()->OnCommand(ID_OPTIONS_SHEET);
+    EXPECT_EQ(CurveFormatTable[CurveDefect].Width, 4);
+    EXPECT_EQ(CurveFormatTable[CurveTimeAxis].Width, 3);
+    onSheet = [&](CMyPropertySheet& sheet) {
+        Edit(sheet.GetPage(0), WaveEditIds::AmplificationV1)->setText("999");
+        sheet.reject();
+        return sheet.result();
+    };
+    frame()->OnCommand(ID_OPTIONS_SHEET);
+    EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, 250.0f);
+
+    // The system page writes the document; the display page is never opened.
+    onSheet = [&](CMyPropertySheet& sheet) {
+        Edit(sheet.GetPage(0), WaveEditIds::RefineIndex)->setText("4");
+        Edit(sheet.GetPage(0), WaveEditIds::ShiftPercentV1)->setText("12");
+        sheet.OnOK();
+        EXPECT_FALSE(sheet.IsPageCreated(1));
+        return sheet.result();
+    };
+    frame()->OnCommand(ID_SETTINGS_SHEET);
+    EXPECT_EQ(Doc().RefineIndex, 4);
+    EXPECT_FLOAT_EQ(Doc().MoveScale1, 12.0f);
+}
+
+TEST_F(SettingsSheetTest, TheSettingsComeBackFromTheSettingsFileInTheNextRun) {
+    onSheet = [&](CMyPropertySheet& sheet) {
+        CDialogExt* wave = sheet.GetPage(0);
+        const std::pair<int, const char*> values[] = {
+            {WaveEditIds::AmplificationV1, "150"}, {WaveEditIds::ShiftPointsV1, "3"},
+            {WaveEditIds::ShiftPercentV1, "25"},   {WaveEditIds::AmplificationV2, "450"},
+            {WaveEditIds::ShiftPointsV2, "6"},     {WaveEditIds::ShiftPercentV2, "35"},
+        };
+        for (const auto& [id, text] : values) Edit(wave, id)->setText(text);
+        sheet.OnOK();
+        return sheet.result();
+    };
+    frame()->OnCommand(ID_OPTIONS_SHEET);
+    app.reset();   // the document writes the settings file as it goes
+
+    CZYN_KAPDoc next(dir.file("settings.xml"));
+    EXPECT_FLOAT_EQ(next.ZoomRateDefine1, 150.0f);
+    EXPECT_FLOAT_EQ(next.MovePoint1, 3.0f);
+    EXPECT_FLOAT_EQ(next.MoveScale1, 25.0f);
+    EXPECT_FLOAT_EQ(next.ZoomRateDefine2, 450.0f);
+    EXPECT_FLOAT_EQ(next.MovePoint2, 6.0f);
+    EXPECT_FLOAT_EQ(next.MoveScale2, 35.0f);
+}
