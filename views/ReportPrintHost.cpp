@@ -10,6 +10,8 @@
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WholeFile.h"
+#include "print/RepProjectA.h"
+#include "print/RepProjectB.h"
 #include "print/RepSingle.h"
 #include "print/ReportHost.h"
 
@@ -44,6 +46,26 @@ CRepSingle* CReportPrintHost::CreateSingleReport(CPileData& pile, const ReportFi
 
 void CReportPrintHost::PrintSingleReport(CPileData& pile, int kind, const ReportFileList* files, QWidget* parent) {
     if (CreateSingleReport(pile, files)) Run(kind, parent);
+}
+
+CRepProjectA* CReportPrintHost::CreateProjectReport(const ReportFileList* files, bool layoutA) {
+    if (!m_pHost) return nullptr;
+    m_pBuilder.reset();
+    std::unique_ptr<CRepProjectA> builder =
+        layoutA ? std::make_unique<CRepProjectA>(*m_pHost, files) : std::make_unique<CRepProjectB>(*m_pHost, files);
+    try {
+        builder->CollectItems();
+    } catch (const CFileException& e) {
+        ReportError(e.GetErrorMessage(UiLanguage::IsEnglish()));
+        return nullptr;
+    }
+    CRepProjectA* project = builder.get();
+    m_pBuilder = std::move(builder);
+    return project;
+}
+
+void CReportPrintHost::PrintProjectReport(const ReportFileList* files, int kind, bool layoutA, QWidget* parent) {
+    if (CreateProjectReport(files, layoutA)) Run(kind, parent);
 }
 
 const QImage* CReportPrintHost::RenderSingleReportBitmap(CPileData& pile, const CRect& target) {

@@ -18,6 +18,7 @@
 class CDC;
 class CPileData;
 class CPileWave;
+class CRepProjectA;
 class CRepSingle;
 class CReportBuilder;
 class QPagedPaintDevice;
@@ -47,6 +48,12 @@ public:
     CRepSingle* CreateSingleReport(CPileData& pile, const ReportFileList* files);
     // The same, then the output of the kind.
     void PrintSingleReport(CPileData& pile, int kind, const ReportFileList* files, QWidget* parent = nullptr);
+    // A new project report builder, layout A or the coded layout B, its piles collected
+    // from the ticked rows of the list. A file that cannot be read is shown in the error
+    // box and leaves no builder (no report of part of the piles).
+    CRepProjectA* CreateProjectReport(const ReportFileList* files, bool layoutA);
+    // The same, then the output of the kind.
+    void PrintProjectReport(const ReportFileList* files, int kind, bool layoutA, QWidget* parent = nullptr);
     // A thumbnail of the pile's page (items not collected); owned by the builder.
     const QImage* RenderSingleReportBitmap(CPileData& pile, const CRect& target);
     // Replaces the builder by another report's (the previous one is deleted).

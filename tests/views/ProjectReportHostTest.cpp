@@ -1,0 +1,75 @@
+// The print host's project report driver: the builder of the chosen layout with its piles
+// collected from the list, a damaged file shown as a file error that leaves no builder,
+// and the PDF of the report through the host's print loop.
+#include "model/PrintInfos.h"
+#include "print/RepProjectA.h"
+#include "print/RepProjectB.h"
+#include "print/ReportFileList.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/ReportPrintHost.h"
+
+#include "support/PdfReadBack.h"
+#include "support/TempDir.h"
+#include "support/TestReportHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Rows : public ReportFileList {
+public:
+    std::vector<QString> names;
+    int GetItemCount() const override { return int(names.size()); }
+    int GetStateImage(int) const override { return 2; }
+    CString GetItemText(int row, int column) const override {
+        if (column == 1) return names[size_t(row)] + "*";
+        return column == 2 ? QString("R-%1").arg(row + 1) : CString();
+    }
+};
+
+}  // namespace
+
+TEST(ProjectReportHost, BuildsTheLayoutCollectsTheListAndPrints) {
+    TempDir dir;
+    TestReportHost host;
+    host.m_doc.m_bLoaded = 1;
+    Rows rows;
+    for (int i = 1; i <= 6; ++i) {
+        const QString name = QString("P%1.KDQ").arg(i);
+        TestData::FileSpec spec = TestData::MakeFileSpec(1405, 2, 1024, 1);
+        spec.Analysis.PrintSampleCount = 1024;
+        ASSERT_TRUE(TestData::WriteFile(dir.file(name), spec));
+        PileFileEntry e;
+        e.Name = name;
+        e.Path = dir.file(name);
+        host.m_doc.m_Project.m_Files.push_back(e);
+        rows.names.push_back(name);
+    }
+    CReportPrintHost print(&host);
+    std::vector<CString> errors;
+    print.m_OnError = [&errors](const CString& text) { errors.push_back(text); };
+
+    CRepProjectA* a = print.CreateProjectReport(&rows, true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsCoded());
+    EXPECT_EQ(a->RecordCount(), 6);
+    EXPECT_EQ(a->Records()[5]->pileNumber, "R-6");
+    const QString pdfPath = dir.file("a.pdf");
+    ASSERT_TRUE(print.PrintToPdf(pdfPath, 300));
+    EXPECT_EQ(pdf::PageCount(pdfPath), 2);
+    EXPECT_TRUE(pdf::PageText(pdfPath, 2).contains("R-6"));
+
+    CRepProjectA* b = print.CreateProjectReport(&rows, false);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->IsCoded());
+    EXPECT_TRUE(dynamic_cast<CRepProjectB*>(print.Builder()));
+
+    // A damaged file in the middle: its error is shown and no report is left to print.
+    ASSERT_TRUE(dir.write("P3.KDQ", QByteArray("ZYNKAP damaged")));
+    EXPECT_EQ(print.CreateProjectReport(&rows, true), nullptr);
+    EXPECT_FALSE(print.HasBuilder());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("P3.KDQ")) << errors[0].toStdString();
+    ReportPrintInfo info;
+    EXPECT_FALSE(print.OnPreparePrinting(info));
+}
