@@ -36,7 +36,9 @@ struct ProjectPileRecord {
     CString testAddress;
     CString secondText;        // the text after the test date (the construction company first)
     QDateTime buildDate;
-    std::unique_ptr<CPileWave> record;  // the pile's current record, prepared for drawing
+    // The pile's current record, prepared for drawing; a report's records hold it only
+    // while their block is drawn (it is read again from path).
+    std::unique_ptr<CPileWave> record;
     CString conclusion;
     int firstSample = 0, sampleCount = 0;
     int shape = 0;             // 0 round, 1 square, other

@@ -7,6 +7,7 @@
 #include "model/StartupTables.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/BitmapFile.h"
+#include "platform/FileException.h"
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
@@ -15,6 +16,7 @@
 #include "print/ReportFileList.h"
 #include "print/ReportHost.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -118,6 +120,9 @@ void CRepProjectA::CollectFrom(const std::vector<std::pair<CString, CString>>& f
         auto record = std::make_unique<ProjectPileRecord>();
         if (!ReadPileFile(*record, path)) continue;
         if (!number.isEmpty() || m_pFiles) record->pileNumber = number;
+        // The curves are read again when the pile's page is drawn, so that a report of
+        // many piles holds the curves of one page at a time.
+        record->record.reset();
         records.push_back(std::move(record));
     }
     m_Records = std::move(records);
@@ -340,6 +345,25 @@ void CRepProjectA::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitF
     dc.SelectPen(oldPen);
 }
 
+bool CRepProjectA::LoadCurves(ProjectPileRecord& record) {
+    if (record.record) return false;
+    ProjectPileRecord fresh;
+    if (!ReadPileFile(fresh, record.path)) CFileException::Throw(CFileException::invalidFile, -1, record.path);
+    record.record = std::move(fresh.record);
+    return true;
+}
+
+void CRepProjectA::DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts) {
+    const bool loaded = LoadCurves(record);
+    try {
+        DrawBlock(dc, record, fitFonts);
+    } catch (...) {
+        if (loaded) record.record.reset();
+        throw;
+    }
+    if (loaded) record.record.reset();
+}
+
 void CRepProjectA::PaintBlocks(CDC& dc, int page) {
     m_bHeadingDrawn = false;
     const int n = Grid().PerPage();
@@ -349,7 +373,7 @@ void CRepProjectA::PaintBlocks(CDC& dc, int page) {
         const qint64 r = first + qint64(c);
         if (r >= RecordCount()) break;
         LayoutPage(m_PageRects[c], dc);
-        DrawBlock(dc, *m_Records[size_t(r)], true);
+        DrawRecordBlock(dc, *m_Records[size_t(r)], true);
     }
 }
 
@@ -362,7 +386,12 @@ void CRepProjectA::DrawPilePage(CDC& dc, int r, const CRect& block) {
     m_bRender = true;
     m_bHeadingDrawn = true;  // a single block carries no page heading
     LayoutPage(block, dc);
-    DrawBlock(dc, *m_Records[size_t(r)], m_LabelFontHeight == 0);
+    try {
+        DrawRecordBlock(dc, *m_Records[size_t(r)], m_LabelFontHeight == 0);
+    } catch (...) {
+        m_bRender = wasRendering;
+        throw;
+    }
     m_bRender = wasRendering;
 }
 
@@ -376,10 +405,14 @@ bool CRepProjectA::RenderPageBitmap(QImage& bitmap, const CRect& rect, const CDC
         m_bRender = false;
         return false;
     }
-    {
+    try {
         CDC dc(&bitmap, reference ? reference->DpiX() : 96, reference ? reference->DpiY() : 96, false);
         dc.FillSolidRect(CRect(0, 0, rect.Width(), rect.Height()), kWhite);
         PaintBlocks(dc, 1);
+    } catch (...) {
+        m_bRender = false;
+        bitmap = QImage();
+        throw;
     }
     m_bRender = false;
     return true;
@@ -443,7 +476,15 @@ bool CRepProjectA::ExportEmf() {
             continue;
         }
         dc->FillSolidRect(CRect(0, 0, W, H), kWhite);
-        PaintBlocks(*dc, i);
+        try {
+            PaintBlocks(*dc, i);
+        } catch (...) {
+            // A pile that can no longer be read ends the export; its page is not reported written.
+            canvas->Close();
+            QFile::remove(path);
+            m_bRender = false;
+            throw;
+        }
         if (canvas->Close()) m_EmfWritten << path;
         else m_EmfFailed << path;
     }
@@ -458,7 +499,8 @@ bool CRepProjectA::ExportEmf() {
 }
 
 void CRepProjectA::ExportWord() {
-    const CString name = QStringLiteral("ProjectReport.dot");
+    // The program's templates are Office Open XML templates beside the executable.
+    const CString name = QStringLiteral("ProjectReport.dotx");
     const CString path = QGuiApplication::applicationDirPath() + "/" + name;
     if (!QFileInfo::exists(path)) {
         ShowOwnBox(name + QString::fromUtf8(" 模板文件不存在!"), QString::fromUtf8("提示"),

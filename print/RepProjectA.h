@@ -9,6 +9,10 @@
 // A chosen file that cannot be read (missing, unreadable, damaged) raises its
 // CFileException from CollectItems, so that no report of part of the piles is made; a
 // file of a version the project report does not take is left out without a message.
+// The records keep the values of their blocks; the curves are read again for the page
+// being drawn and let go after it, so the memory of a report does not grow with its
+// piles. A file that can no longer be read then raises its error from the drawing
+// (PrintPage, RenderPageBitmap, ExportEmf, DrawPilePage).
 #include "print/ProjectLayout.h"
 #include "print/ProjectPileRecord.h"
 #include "print/ReportBuilder.h"
@@ -88,6 +92,11 @@ protected:
     void PaintBlocks(CDC& dc, int page);
     // One pile's block into the block rectangle laid out last.
     virtual void DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts);
+    // Reads the record's curves again when they are not held; true when it read them.
+    // Raises CFileException naming the file when it can no longer be read.
+    bool LoadCurves(ProjectPileRecord& record);
+    // DrawBlock with the record's curves read for the drawing and let go after it.
+    void DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts);
     void DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, bool skipFitting);
     void FitInfoBlockFont(CDC& dc, const CString& text, const CRect& rect);
     CString BuildInfoLabelList(const PileInfoLines& lines);

@@ -142,8 +142,13 @@ TEST_F(ProjectReportTest, ReadsTheVersionsItTakesAndLeavesTheOthersOut) {
     EXPECT_EQ(r.lowPass, 1800);
     EXPECT_EQ(r.highPass, 12);
     EXPECT_EQ(r.conclusion, QString::fromUtf8("桩身完整"));
-    ASSERT_TRUE(r.record);
-    EXPECT_FLOAT_EQ(r.record->m_LengthFromMarkers, 12.46f);
+    // The collected records hold no curves; a read of its own keeps them, ready to draw.
+    EXPECT_FALSE(r.record);
+    ProjectPileRecord own;
+    ASSERT_TRUE(rep.ReadPileFile(own, paths[3]));
+    ASSERT_TRUE(own.record);
+    EXPECT_FLOAT_EQ(own.record->m_LengthFromMarkers, 12.46f);
+    EXPECT_FLOAT_EQ(own.record->m_Diameter, 800.0f);
     // Version 1205 has no second dimension of its own: the diameter stands in.
     EXPECT_FLOAT_EQ(rep.Records()[0]->secondDimension, 800.0f);
     EXPECT_FLOAT_EQ(rep.Records()[0]->baseSecondDimension, 0.0f);
@@ -168,7 +173,9 @@ TEST_F(ProjectReportTest, CurveModeIsTheFilesOwnAndChoosesTheEffectiveLength) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ProjectPileRecord& r = *rep.Records()[i];
         EXPECT_EQ(r.curveMode, cases[i].mode) << i;
-        EXPECT_EQ(r.record->m_CurveMode, cases[i].mode) << i;
+        ProjectPileRecord own;
+        ASSERT_TRUE(rep.ReadPileFile(own, paths[int(i)]));
+        EXPECT_EQ(own.record->m_CurveMode, cases[i].mode) << i;
         EXPECT_FLOAT_EQ(r.effectiveLength, cases[i].effective) << i;
     }
 }
@@ -207,8 +214,12 @@ TEST_F(ProjectReportTest, PageRangeForSeveralGridsAroundPageBoundaries) {
 TEST_F(ProjectReportTest, ADamagedOrMissingFileAmongTheChosenAbortsNamingIt) {
     const QStringList good = WritePiles(m_dir, 2);
     const TestData::BuiltFile built = TestData::BuildFile(TestData::MakeFileSpec(1405, 2, 1024, 1));
+    // A text length far beyond the file's end: refused before anything is sized from it.
+    QByteArray hugeText = built.bytes;
+    TestData::PutInt32(hugeText, built.layout.sectionAt + 12, 0x7FFFFFF0);
     struct Case { QString name; QByteArray bytes; };
     const Case cases[] = {
+        {"hugetext.KDQ", hugeText},
         {"cut.KDQ", TestData::Cut(built.bytes, built.layout.recordAt[1] + 10)},
         {"short.KDQ", QByteArray("ZYNKAP", 6)},
         {"empty.KDQ", QByteArray()},
@@ -433,4 +444,38 @@ TEST_F(ProjectReportTest, CodedLegendTextsAndFont) {
     rep.SetPreviewMode(true);
     EXPECT_EQ(rep.LegendFont(printer).height, -5);
     EXPECT_EQ(rep.LegendFont(screen).height, -5);
+}
+
+TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIsDrawn) {
+    const QStringList paths = WritePiles(m_dir, 3);
+    CRepProjectA rep(m_host, nullptr);
+    rep.SetItemPaths(paths);
+    rep.CollectItems();
+    ASSERT_EQ(rep.RecordCount(), 3);
+    QImage image;
+    ASSERT_TRUE(rep.RenderPageBitmap(image, CRect(0, 0, 300, 400), nullptr));
+    for (const auto& r : rep.Records()) EXPECT_FALSE(r->record) << "curves let go after the page";
+
+    ASSERT_TRUE(m_dir.write("P2.KDQ", QByteArray("ZYNKAP damaged")));
+    try {
+        rep.RenderPageBitmap(image, CRect(0, 0, 300, 400), nullptr);
+        ADD_FAILURE() << "drawn";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_strFileName, paths[1]);
+    }
+    EXPECT_FALSE(rep.IsRendering());
+    EXPECT_TRUE(image.isNull());
+
+    std::vector<QString> created;
+    std::vector<QImage> images;
+    m_host.m_canvasFactory = [&] { return std::make_unique<PageCanvas>(&created, &images, false); };
+    m_host.m_savePaths = {m_dir.file("late.emf")};
+    CRepProjectA later(m_host, nullptr);
+    later.SetItemPaths({paths[0], paths[2]});
+    later.CollectItems();
+    ASSERT_TRUE(m_dir.write("P3.KDQ", QByteArray("ZYNKAP damaged")));
+    EXPECT_THROW(later.ExportEmf(), CFileException);
+    EXPECT_TRUE(later.EmfFilesWritten().isEmpty());
+    EXPECT_TRUE(m_host.m_opened.empty());
+    EXPECT_FALSE(later.IsRendering());
 }
