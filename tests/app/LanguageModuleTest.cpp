@@ -17,6 +17,8 @@
 #include "dialogs/DigitalFilterDlg.h"
 #include "dialogs/IndexEnlarge.h"
 #include "dialogs/ReFineIndexDlg.h"
+#include "dialogs/SettingsPages.h"
+#include "model/ZYN_KAPDoc.h"
 #include "dialogs/ResId.h"
 #include "dialogs/WaveletDlg.h"
 #include <QDir>
@@ -400,6 +402,9 @@ TEST_F(LanguageTest, OurEnglishFileTranslatesTheDialogs) {
     dialogs.emplace_back(new CReFineIndexDlg);
     dialogs.emplace_back(new CAboutDlg("1.0.40528"));
     dialogs.emplace_back(new CWaveletDlg(nullptr));
+    CZYN_KAPDoc settings(dir.file("settings.xml"));
+    dialogs.emplace_back(new CSystemSetDlg(&settings));
+    dialogs.emplace_back(new CDisplaySetDlg);
     for (auto& dlg : dialogs) {
         dlg->show();
         QApplication::processEvents();
