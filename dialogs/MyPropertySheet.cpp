@@ -65,6 +65,7 @@ CMyPropertySheet::CMyPropertySheet(const CString& caption, QWidget* parent) : QD
     m_pPageList->setItemDelegate(new RowDelegate(m_pPageList));
     m_pPageList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pPageList->setIconSize(QSize(16, 16));
+    m_pPageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pPageList->setFont(SongFont(24));   // the row height the rows are drawn in
     connect(m_pPageList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPageListClick(m_pPageList->row(item)); });
