@@ -13,6 +13,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/FileException.h"
 #include "print/ReportHost.h"
+#include "print/pages/ReportPageHost.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"

@@ -215,6 +215,8 @@ private:
     class FileCommands;   // the handlers and update rules of the file and tool commands
     friend class FileCommands;
     void RegisterReportCommands();
+    // The single-pile (false) or project (true) report output page, replacing the last one.
+    void OpenReportPage(bool project);
     void FillMenu(QMenu* menu, const struct MenuResItem& popup);
     QAction* MakeAction(int id, const CString& text);
     void ApplyCmdUI(QAction* action, const CCmdUI& ui) const;
@@ -249,6 +251,7 @@ private:
     bool m_bPrintPreview = false;
     Handler m_PreviewPrint;
     std::unique_ptr<ReportHost> m_pReportHost;
+    std::unique_ptr<class ReportPageHost> m_pReportPageHost;
     int m_nToolbarCurve = 1;
     QMenu* m_pLanguageMenu = nullptr;
     QMenu* m_pFileMenu = nullptr;

@@ -1,9 +1,20 @@
 // The report commands of the main frame: handlers and update rules.
 #include "app/AppReportHost.h"
 #include "app/FrameDocument.h"
+#include "app/FrameReportPageHost.h"
 #include "app/MainFrame.h"
+#include "model/ZYN_KAPDoc.h"
+#include "print/pages/PrintSingle.h"
 #include "res/resource.h"
 #include "views/SingleAnalysisView.h"
+
+namespace {
+bool HasAnalysedFile(const CProjectInfo& project) {
+    for (const PileFileEntry& entry : project.m_Files)
+        if (entry.IsAnalyzed) return true;
+    return false;
+}
+}  // namespace
 
 CReportPrintHost* CMainFrame::ReportPrinting() {
     CSingleAnalysisView* view = GetAnalysisView();
@@ -25,7 +36,34 @@ void CMainFrame::RegisterReportCommands() {
         CReportPrintHost* printing = ReportPrinting();
         if (printing && printing->HasBuilder()) printing->Print(this);
     }, hasReport);
+    // The report output pages need a loaded file and at least one analysed file of the
+    // project (the project's list knows; the document's count is not kept up to date).
+    auto hasAnalysed = [this](CCmdUI& ui) {
+        const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+        ui.Enable(doc && doc->m_bLoaded && HasAnalysedFile(doc->m_Project));
+    };
+    AddCommand(ID_REPORT_SINGLE, [this] { OpenReportPage(false); }, hasAnalysed);
     SetPreviewPrintHandler([this] {
         if (CSingleAnalysisView* view = GetAnalysisView()) view->StartPrinting();
     });
+}
+
+void CMainFrame::OpenReportPage(bool project) {
+    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    if (!doc || !HasAnalysedFile(doc->m_Project)) return;
+    RememberActiveViewKind();
+    OnViewAnalysis();
+    CReportPrintHost* printing = ReportPrinting();
+    if (!printing || !printing->GetReportHost()) return;
+    if (!m_pReportPageHost) m_pReportPageHost = std::make_unique<CFrameReportPageHost>(*this);
+    QWidget*& slot = project ? m_pProjectReport : m_pSingleReport;
+    delete slot;
+    slot = nullptr;
+    CPrintDlg* page = nullptr;
+    if (!project) page = new CPrintSingle(&doc->m_PrintInfos, *m_pReportPageHost, this);
+    if (!page) return;
+    slot = page;
+    page->show();
+    page->move(geometry().center() - page->rect().center());
+    hide();
 }

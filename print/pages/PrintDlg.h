@@ -1,0 +1,150 @@
+#pragma once
+// The common base of the two report output pages (single pile, project): a modeless page
+// on which the user picks and orders the analysed files of the project, edits the project
+// information and one pile at a time (on the page's own copy of that pile's data file),
+// sees a waveform preview and a page preview, and hands printing and export to the
+// analysis view's printing host. The main window is hidden while the page is up; every
+// way of leaving the page (Return, the close box, Escape) shows it again.
+//
+// A pile's edits reach its file only through the checked in-place writer, when the user
+// leaves the pile in the list or presses Save; a write that fails leaves the file as it
+// was and says so.
+#include "print/ReportFileList.h"
+#include "print/pages/PrintSetDlg.h"
+
+#include <QImage>
+#include <memory>
+
+class CMyComboBox;
+class CPileData;
+class CPileWave;
+class CProjectInfo;
+class CSListCtrl;
+class CZYN_KAPDoc;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class ReportPageHost;
+struct PileFileEntry;
+
+class CPrintDlg : public CPrintSetDlg, public ReportFileList {
+    Q_OBJECT
+public:
+    CPrintDlg(int templateId, CPrintInfos* infos, ReportPageHost& host, QWidget* parent = nullptr);
+    ~CPrintDlg() override;
+
+    // ---- ReportFileList: the rows as the builders read them ----
+    int GetItemCount() const override;
+    int GetStateImage(int row) const override;
+    CString GetItemText(int row, int column) const override;
+    int GetSelectionMark() const;
+
+    // ---- the page's virtual operations ----
+    virtual void ShowWavePreview();
+    virtual void ShowPagePreview();
+    virtual void RenderWavePreview() {}
+    virtual void RenderPagePreview() {}
+    virtual void LoadSelectedPile();
+    virtual void FillAxisUnitCombo();
+    virtual void SetDisplayMode(int /*curveMode*/) {}
+
+    // ---- handlers ----
+    void OnSave();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnMoveTop();
+    void OnMoveBottom();
+    void OnCheckAllClicked();
+    void CheckAllRows(bool checked);
+    void OnHeaderClicked(int column);
+    void OnCurrentRowChanged(int row);
+    void OnChannelSelected();
+    void OnAxisUnitChanged(int selection);
+    // Return (1083), the close box and Escape.
+    void OnCancel();
+    void reject() override { OnCancel(); }
+
+    // The list fill; the number of rows.
+    int FillFileList();
+    // Curve-mode scan of the listed files: the summary (0, 1, 2 or 3).
+    int ScanCurveModes();
+    // Reads the controls into the data (save) or the data into the controls, with the
+    // current record's cut-offs; the result of the exchange.
+    bool SyncRecordFields(bool save);
+    // Writes the page pile's analysis into its file in place and saves the project file;
+    // false (the file as it was, the error shown) when that failed.
+    bool WriteBackPile();
+
+    CSListCtrl* FileList() const { return m_pList; }
+    CPileData& PagePile() const { return *m_pPilePage; }
+    int CurrentRow() const { return m_nCurrentRow; }
+    int CurveModeSummary() const { return m_nCurveModeSummary; }
+    bool HasDualCurveFile() const { return m_bDualCurve != 0; }
+    CMyComboBox* WidthPicker() const { return m_pWidthPicker; }
+    const QImage& WavePreviewBitmap() const { return m_WavePreview; }
+    const QImage& PagePreviewBitmap() const { return m_PagePreview; }
+    ReportPageHost& PageHost() const { return m_Host; }
+    CZYN_KAPDoc& Document() const { return *m_pDoc; }
+    // The record of the page pile the page edits, or null.
+    CPileWave* CurrentRecord() const;
+    // The data file of a row (its name looked up in the project).
+    CString PathOfRow(int row) const;
+    bool IsRowChecked(int row) const;
+    void SetRowChecked(int row, bool checked);
+    // The last sort column (-1 none) and order, shared by both pages for the whole run.
+    static int SortColumn();
+    static bool SortAscending();
+    static void ResetSortState();
+
+    BOOL OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+protected:
+    // The report pages do not read their controls when an edit loses the focus.
+    void OnEditFocusLost() override {}
+    void UpdateShapeControls();
+    // The float exchange of an edit (the framework's number exchange).
+    bool DDX_Float(bool save, int id, float& value);
+    bool DDX_Text(bool save, int id, CString& value);
+    bool DDX_IntEdit(bool save, int id, int& value);
+    // A read-only edit only shows its value: it is never read back into the data.
+    bool IsShownOnly(int id) const;
+    // Lays the page out: the derived page adds its own controls to these groups.
+    QGridLayout* PileGrid() const { return m_pPileGrid; }
+    QGridLayout* SettingsGrid() const { return m_pSettingsGrid; }
+    QGridLayout* ButtonRow() const { return m_pButtonGrid; }
+    void AddPileField(int labelId, const CString& label, QWidget* control, int row, int column);
+    void SetCurrentRow(int row);
+    // A label of a preview static and its client size.
+    QLabel* PreviewStatic(int id) const;
+    CRect PreviewRect(int id) const;
+
+    QImage m_WavePreview;
+    QImage m_PagePreview;
+    int m_nHighPass = 0;
+    int m_nLowPass = 50000;
+
+private:
+    void Build();
+    void AddRow(const PileFileEntry& entry, int number);
+    void UpdateCheckAllBox();
+    void HighlightCurrentRow();
+    void SwapRows(int a, int b);
+    void SelectRowQuietly(int row);
+
+    ReportPageHost& m_Host;
+    CZYN_KAPDoc* m_pDoc;
+    std::unique_ptr<CPileData> m_pPilePage;
+    CProjectInfo* m_pProject;
+    CSListCtrl* m_pList = nullptr;
+    CMyComboBox* m_pWidthPicker = nullptr;
+    QGridLayout* m_pPileGrid = nullptr;
+    QGridLayout* m_pSettingsGrid = nullptr;
+    QGridLayout* m_pButtonGrid = nullptr;
+    int m_nCurrentRow = -1;
+    int m_SavedCurveFormat[4] = {0, 0, 0, 0};  // V1 width, V2 width, V1 style, V2 style
+    int m_nCurveModeSummary = 3;
+    BYTE m_bDualCurve = 0;
+    bool m_bQuiet = false;  // list changes made by the page itself
+};

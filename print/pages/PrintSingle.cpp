@@ -1,0 +1,238 @@
+#include "print/pages/PrintSingle.h"
+
+#include "dialogs/DialogBuild.h"
+#include "dialogs/DialogTranslation.h"
+#include "dialogs/SListCtrl.h"
+#include "model/PileData.h"
+#include "model/ReportPaint.h"
+#include "model/ZYN_KAPDoc.h"
+#include "platform/DrawContext.h"
+#include "platform/UiLanguage.h"
+#include "print/RepSingle.h"
+#include "print/ReportHost.h"
+#include "print/pages/PageIds.h"
+#include "print/pages/ReportPageHost.h"
+#include "views/ReportPrintHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <cmath>
+
+using namespace PageId;
+
+CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* parent)
+    : CPrintDlg(kSinglePage, infos, host, parent) {
+    setWindowTitle(QStringLiteral("输出单桩报告"));
+    auto readOnly = [this](int id) {
+        QLineEdit* edit = MakeEdit(this, id);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    AddPileField(0, QStringLiteral("H1(m)"), readOnly(kSingleH1), 4, 0);
+    AddPileField(0, QStringLiteral("H2(m)"), readOnly(kSingleH2), 4, 2);
+    AddPileField(kL1Label, QStringLiteral("L1(m)"), readOnly(kSingleL1), 5, 2);
+    AddPileField(kL2Label, QStringLiteral("L2(m)"), readOnly(kSingleL2), 6, 2);
+    AddPileField(0, QStringLiteral("C(m/s)"), readOnly(kCvEdit), 6, 0);
+    AddPileField(0, QStringLiteral("Cv(m/s)"), readOnly(kSingleSpeed), 8, 0);
+    AddPileField(0, QStringLiteral("标系1(mv/m/s)"), readOnly(kCalibration1), 10, 0);
+    AddPileField(0, QStringLiteral("标系2(mv/g)"), readOnly(kCalibration2), 10, 2);
+    // The enlarged base is shown only on this page: what is typed there would not be
+    // stored, so the edits take no typing.
+    for (int id : {kBaseSize, kSecondBaseSize})
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) edit->setReadOnly(true);
+    // Check-all shows "some rows" on this page.
+    if (auto* all = qobject_cast<QCheckBox*>(GetDlgItem(kCheckAll))) all->setTristate(true);
+    // The hidden wave-speed edit of the base.
+    QLineEdit* speed = MakeEdit(this, kWaveSpeed);
+    speed->hide();
+
+    auto* elevations = MakeControl<QGroupBox>(this, 1096, QStringLiteral("标高"));
+    auto* eg = new QGridLayout(elevations);
+    int row = 0;
+    for (auto [id, text] : {std::pair{kTopDesign, "设计桩顶标高(m)"}, std::pair{kToeDesign, "设计桩端标高(m)"},
+                            std::pair{kTopMeasured, "实测桩顶标高(m)"}}) {
+        eg->addWidget(MakeLabel(this, 0, QString::fromUtf8(text)), row, 0);
+        eg->addWidget(MakeEdit(this, id), row++, 1);
+    }
+    PileGrid()->addWidget(elevations, 11, 0, 1, 4);
+    SetResId(SettingsGrid()->parentWidget(), 1105);
+
+    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("报告语言")), 0, 0);
+    SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kReportLanguage), 0, 1);
+    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("报告格式")), 1, 0);
+    SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kReportFormat), 1, 1);
+    auto* curveLabel = MakeLabel(this, 0, QStringLiteral("曲线选择"));
+    auto* curves = MakeControl<QComboBox>(this, kCurveCombo);
+    SettingsGrid()->addWidget(curveLabel, 2, 0);
+    SettingsGrid()->addWidget(curves, 2, 1);
+    // Controls of the page's layout that the page never shows.
+    for (QWidget* w : {static_cast<QWidget*>(curveLabel), static_cast<QWidget*>(curves), GetDlgItem(kStyle),
+                       GetDlgItem(kFontRate), GetDlgItem(kPrinterName)})
+        if (w) w->hide();
+    for (int i = 0; i < SettingsGrid()->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(SettingsGrid()->itemAt(i)->widget());
+            label && label->text() == QStringLiteral("字体系数"))
+            label->hide();
+
+    auto click = [this](int id, auto handler) {
+        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id))) connect(b, &QAbstractButton::clicked, this, handler);
+    };
+    click(kPreview, [this] { OnReport(CReportPrintHost::KindPreview); });
+    click(kPreview2, [this] { OnReport(CReportPrintHost::KindPreview); });
+    click(kPrint, [this] { OnReport(CReportPrintHost::KindPrint); });
+    click(kPrint2, [this] { OnReport(CReportPrintHost::KindPrint); });
+    click(kExportEmf, [this] { OnReport(CReportPrintHost::KindEmf); });
+    click(kExportDoc, [this] { OnExportWord(); });
+    click(kExportBitmap, [this] { OnExportWaveBitmap(); });
+    click(kApply, [this] { OnApply(); });
+    connect(qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage)), &QComboBox::activated, this,
+            [this](int s) { OnLanguageChanged(s); });
+    connect(qobject_cast<QComboBox*>(GetDlgItem(kReportFormat)), &QComboBox::activated, this,
+            [this](int s) { PrintInfos()->ReportTypePrint = s; });
+}
+
+BOOL CPrintSingle::OnInitDialog() {
+    CPrintDlg::OnInitDialog();
+    TranslateDialog(this, kPrintSet);
+    const bool en = UiLanguage::IsEnglish();
+    auto* language = qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage));
+    language->clear();
+    language->addItems(en ? QStringList{"Chinese", "English"} : QStringList{QStringLiteral("中文"), QStringLiteral("英文")});
+    auto* format = qobject_cast<QComboBox*>(GetDlgItem(kReportFormat));
+    format->clear();
+    format->addItem(en ? CString("Format1") : QStringLiteral("格式1"));
+    CPrintInfos& p = *PrintInfos();
+    p.Language = p.SingleLan != 0 ? 1 : 0;
+    language->setCurrentIndex(p.SingleLan);
+    format->setCurrentIndex(0);
+    FileList()->setFocus();
+    RenderWavePreview();
+    ShowWavePreview();
+    auto* curves = qobject_cast<QComboBox*>(GetDlgItem(kCurveCombo));
+    curves->clear();
+    curves->addItems({QStringLiteral("V1曲线"), QStringLiteral("V2曲线"), QStringLiteral("V1+V2曲线")});
+    curves->setCurrentIndex(Document().m_CurveMode);
+    SyncRecordFields(false);
+    return 1;
+}
+
+bool CPrintSingle::DoDataExchange(bool save) {
+    if (!CPrintDlg::DoDataExchange(save)) return false;
+    CPileData& p = PagePile();
+    p.m_Spacing = std::fabs(p.m_H2 - p.m_H1);
+    p.m_L1 = std::fabs(p.m_Length - p.m_H1);
+    p.m_L2 = std::fabs(p.m_Length - p.m_H2);
+    if (!DDX_Float(save, kTopDesign, p.m_ExtraSizes[0]) || !DDX_Float(save, kToeDesign, p.m_ExtraSizes[1]) ||
+        !DDX_Float(save, kTopMeasured, p.m_ExtraSizes[2]))
+        return false;
+    DDX_Float(save, kCalibration1, p.m_MaterialValues[3]);
+    DDX_Float(save, kCalibration2, p.m_MaterialValues[4]);
+    DDX_Float(save, kSingleH1, p.m_H1);
+    DDX_Float(save, kSingleH2, p.m_H2);
+    DDX_Float(save, kSingleL1, p.m_L1);
+    DDX_Float(save, kSingleL2, p.m_L2);
+    DDX_IntEdit(save, kSingleSpeed, p.m_WaveSpeed);
+    DDX_Float(save, kCvEdit, p.m_Cv);
+    m_BaseSizeText = QString::asprintf("%.2f", double(p.m_BaseSize));
+    m_SecondBaseSizeText = QString::asprintf("%.2f", double(p.m_SecondBaseSize));
+    DDX_Text(save, kBaseSize, m_BaseSizeText);
+    DDX_Text(save, kSecondBaseSize, m_SecondBaseSizeText);
+    return DDX_IntEdit(save, kHighPass, m_nHighPass) && DDX_IntEdit(save, kLowPass, m_nLowPass);
+}
+
+void CPrintSingle::LoadSelectedPile() {
+    CPrintDlg::LoadSelectedPile();
+    CPileData& p = PagePile();
+    if (!p.m_AnalysisText2.isEmpty())
+        m_RememberedText = p.m_AnalysisText2;
+    else
+        p.m_AnalysisText2 = m_RememberedText;
+    SyncRecordFields(false);
+}
+
+void CPrintSingle::TakeRememberedText() { m_RememberedText = PagePile().m_AnalysisText2; }
+
+void CPrintSingle::SetDisplayMode(int curveMode) {
+    const bool v2 = curveMode == 1;
+    for (int id : {kL2Label, kSingleL2})
+        if (QWidget* w = GetDlgItem(id)) w->setVisible(v2);
+    for (int id : {kL1Label, kSingleL1})
+        if (QWidget* w = GetDlgItem(id)) w->setVisible(!v2);
+}
+
+void CPrintSingle::OnLanguageChanged(int selection) {
+    PrintInfos()->Language = selection;
+    PrintInfos()->SingleLan = selection;
+}
+
+void CPrintSingle::OnReport(int kind) {
+    TakeRememberedText();
+    if (!SyncRecordFields(true)) return;
+    CReportPrintHost* printing = PageHost().Printing();
+    if (!printing) return;
+    printing->PrintSingleReport(PagePile(), kind, this, this);
+    if (kind == CReportPrintHost::KindPreview) PageHost().ShowMainWindow();
+    if (kind == CReportPrintHost::KindPrint) FileList()->setFocus();
+}
+
+void CPrintSingle::OnExportWord() {
+    TakeRememberedText();
+    if (!SyncRecordFields(true)) return;
+    CRepSingle builder(PageHost().Reports(), PagePile(), this);
+    builder.CollectItems();
+    builder.ExportWord();
+}
+
+void CPrintSingle::OnExportWaveBitmap() {
+    TakeRememberedText();
+    if (!SyncRecordFields(true)) return;
+    CRepSingle builder(PageHost().Reports(), PagePile(), nullptr);
+    const CString path = PageHost().Reports().AskSavePath(QStringLiteral("KAP单波图片_") + PagePile().m_PileNumber, "bmp",
+                                                          "BMP Files (*.bmp)|*.bmp||");
+    if (path.isEmpty()) return;
+    builder.ExportWaveBitmap(path);
+}
+
+void CPrintSingle::OnApply() {
+    RenderPagePreview();
+    ShowPagePreview();
+}
+
+void CPrintSingle::RenderWavePreview() {
+    CPileWave* record = CurrentRecord();
+    if (!record) return;
+    CZYN_KAPDoc& doc = Document();
+    record->m_AxisMode = doc.ShowStyle;
+    const CRect rect = PreviewRect(kWavePreview);
+    m_WavePreview = CDC::CreateCompatibleBitmap(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    const int fill = doc.m_Project.FillWave;
+    if (fill >= 0 && fill <= 3) record->m_FillMode = fill;
+    PagePile().ApplyModesToRecords();
+    record->m_AxisMode = doc.ShowStyle;
+    CDC dc(&m_WavePreview);
+    ReportPaintParams params = ReportPaintParams::FromSettings(*PrintInfos());
+    params.cell = rect;
+    params.firstSample = 0;
+    params.sampleCount = PagePile().m_PrintSampleCount;
+    params.sketchOption = true;
+    params.forceLayout = true;
+    record->DrawForSingleReport(dc, params);
+}
+
+void CPrintSingle::RenderPagePreview() {
+    CReportPrintHost* printing = PageHost().Printing();
+    if (!printing) return;
+    const CRect rect = PreviewRect(kPagePreview);
+    QImage screen = CDC::CreateCompatibleBitmap(1, 1);
+    CDC reference(&screen);
+    ReportPreviewDC = &reference;
+    const QImage* page = printing->RenderSingleReportBitmap(PagePile(), rect);
+    ReportPreviewDC = nullptr;
+    m_PagePreview = CDC::CreateCompatibleBitmap(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    if (page && !page->isNull()) {
+        QPainter painter(&m_PagePreview);
+        painter.drawImage(QPoint(0, 0), *page);
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+// A project of analysed pile files on disk, its document and a page host that records
+// what the report pages ask of the program; printing goes to a PDF file.
+#include "model/PileData.h"
+#include "model/StartupTables.h"
+#include "model/ZYN_KAPDoc.h"
+#include "print/pages/PrintDlg.h"
+#include "print/pages/ReportPageHost.h"
+#include "tools/lib/TestDataFiles.h"
+#include "views/ReportPrintHost.h"
+
+#include "support/PdfReadBack.h"
+#include "support/ScriptedMessageService.h"
+#include "support/TempDir.h"
+#include "support/TestReportHost.h"
+
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Print and preview write the report's pages into a PDF instead of a dialog.
+class PdfPrintHost : public CReportPrintHost {
+public:
+    using CReportPrintHost::CReportPrintHost;
+    void Print(QWidget*) override {
+        ++prints;
+        CString error;
+        ok = PrintToPdf(pdfPath, 72, &error);
+    }
+    void Preview(QWidget*) override { ++previews; }
+    QString pdfPath;
+    int prints = 0, previews = 0;
+    bool ok = false;
+};
+
+class TestPageHost : public ReportPageHost {
+public:
+    TestPageHost() : printing(&reports) {}
+    CZYN_KAPDoc& Document() override { return reports.m_doc; }
+    ReportHost& Reports() override { return reports; }
+    CReportPrintHost* Printing() override { return &printing; }
+    void ShowMainWindow() override {
+        ++shows;
+        mainWindow.show();
+    }
+    void ReturnToMainViews() override { ++returns; }
+    void PrintCountInfo(const ReportFileList& files, int layout) override {
+        countInfoRows = files.GetItemCount();
+        countInfoLayout = layout;
+    }
+
+    TestReportHost reports;
+    PdfPrintHost printing;
+    QWidget mainWindow;
+    int shows = 0, returns = 0, countInfoRows = -1, countInfoLayout = -1;
+};
+
+class PageTest : public ::testing::Test {
+protected:
+    struct Pile {
+        const char* name;
+        const char* number;
+        const char* date;
+        bool analysed;
+        int curveMode;
+    };
+
+    void SetUp() override {
+        InitCurveFormats();
+        CPrintDlg::ResetSortState();
+        folder = dir.file("Harbour");
+        QDir().mkpath(folder);
+        host.printing.pdfPath = dir.file("report.pdf");
+    }
+    void TearDown() override { CPrintDlg::ResetSortState(); }
+
+    QString PathOf(const char* name) const { return folder + "/" + name; }
+
+    static TestData::FileSpec SpecOf(const Pile& p) {
+        TestData::FileSpec spec = TestData::MakeFileSpec(1405, 3, 1024, 1, p.analysed);
+        spec.Analysis.PileNumber = p.number;
+        spec.Analysis.TestDate = p.date;
+        spec.Analysis.Description = QString("conclusion ") + p.name;
+        spec.Analysis.PrintSampleCount = 1024;
+        spec.Analysis.CurveMode = p.curveMode;
+        spec.Analysis.CurrentRecord = 0;
+        return spec;
+    }
+
+    // Writes the piles, opens the folder as the project and the given file as the document's.
+    void MakeProject(const std::vector<Pile>& piles, const char* open) {
+        for (const Pile& p : piles) ASSERT_TRUE(TestData::WriteFile(PathOf(p.name), SpecOf(p)));
+        CZYN_KAPDoc& doc = host.Document();
+        doc.m_Project.OpenFolder(folder);
+        doc.m_PileData.LoadFile(PathOf(open));
+        doc.m_bLoaded = 1;
+    }
+    void MakeDefaultProject() {
+        MakeProject({{"P1.KDQ", "P-10", "2019-03-07", true, 2},
+                     {"P2.KDQ", "P-2", "2019-03-05", true, 2},
+                     {"P3.KDQ", "P-30", "2019-03-06", true, 2},
+                     {"U.KDQ", "U-1", "2019-03-01", false, 2}},
+                    "P2.KDQ");
+    }
+
+    QStringList Column(const CPrintDlg& page, int column) const {
+        QStringList out;
+        for (int r = 0; r < page.GetItemCount(); ++r) out << page.GetItemText(r, column);
+        return out;
+    }
+
+    TempDir dir;
+    QString folder;
+    ScriptedMessageService prompts;
+    TestPageHost host;
+};
+
+// Pixels of an image that are not white inside a rectangle.
+inline int InkIn(const QImage& image, QRect r) {
+    r = r.intersected(image.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+    return n;
+}
