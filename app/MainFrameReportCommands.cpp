@@ -4,6 +4,7 @@
 #include "app/FrameReportPageHost.h"
 #include "app/MainFrame.h"
 #include "model/ZYN_KAPDoc.h"
+#include "print/pages/PrintProDlg.h"
 #include "print/pages/PrintSingle.h"
 #include "res/resource.h"
 #include "views/SingleAnalysisView.h"
@@ -43,6 +44,7 @@ void CMainFrame::RegisterReportCommands() {
         ui.Enable(doc && doc->m_bLoaded && HasAnalysedFile(doc->m_Project));
     };
     AddCommand(ID_REPORT_SINGLE, [this] { OpenReportPage(false); }, hasAnalysed);
+    AddCommand(ID_REPORT_PROJECT, [this] { OpenReportPage(true); }, hasAnalysed);
     SetPreviewPrintHandler([this] {
         if (CSingleAnalysisView* view = GetAnalysisView()) view->StartPrinting();
     });
@@ -60,8 +62,10 @@ void CMainFrame::OpenReportPage(bool project) {
     delete slot;
     slot = nullptr;
     CPrintDlg* page = nullptr;
-    if (!project) page = new CPrintSingle(&doc->m_PrintInfos, *m_pReportPageHost, this);
-    if (!page) return;
+    if (project)
+        page = new CPrintProDlg(&doc->m_PrintInfos, *m_pReportPageHost, this);
+    else
+        page = new CPrintSingle(&doc->m_PrintInfos, *m_pReportPageHost, this);
     slot = page;
     page->show();
     page->move(geometry().center() - page->rect().center());

@@ -85,6 +85,8 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     click(kPrint2, [this] { OnReport(CReportPrintHost::KindPrint); });
     click(kExportEmf, [this] { OnReport(CReportPrintHost::KindEmf); });
     click(kExportDoc, [this] { OnExportWord(); });
+    // The word-processor report has no writer yet: its button waits for it.
+    if (QWidget* doc = GetDlgItem(kExportDoc)) doc->setEnabled(false);
     click(kExportBitmap, [this] { OnExportWaveBitmap(); });
     click(kApply, [this] { OnApply(); });
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage)), &QComboBox::activated, this,

@@ -5,6 +5,7 @@
 
 #include "app/ModelDocument.h"
 #include "print/pages/PageIds.h"
+#include "print/pages/PrintProDlg.h"
 #include "print/pages/PrintSingle.h"
 #include "print/pages/ReportPageHost.h"
 #include "res/resource.h"
@@ -77,6 +78,24 @@ TEST_F(ReportPageCommandsTest, TheSinglePileCommandOpensItsPageAndReturnShowsThe
     EXPECT_TRUE(frame()->isVisible());
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(model->ModelDocument()->m_PileData.m_Path, folder + "/A2.KDQ");
+}
+
+TEST_F(ReportPageCommandsTest, TheProjectCommandOpensTheProjectPage) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    frame()->UpdateCommandUI();
+    ASSERT_TRUE(frame()->IsCommandEnabled(ID_REPORT_PROJECT));
+    frame()->OnCommand(ID_REPORT_PROJECT);
+    CPrintProDlg* page = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CPrintProDlg*>(w)) page = p;
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_EQ(page->GetItemCount(), 2);
+    page->close();
+    EXPECT_TRUE(frame()->isVisible());
 }
 
 TEST_F(ReportPageCommandsTest, NoPageWithoutAnAnalysedFile) {
