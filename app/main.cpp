@@ -1,8 +1,6 @@
+#include "app/InstalledQtPrompts.h"
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
-#include "dialogs/QtPromptService.h"
-#include "dialogs/QtViewPrompts.h"
-#include "views/ViewPrompts.h"
 #include "platform/DrawContext.h"
 
 #include <QApplication>
@@ -11,10 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("ZYN_KAP");
     InstallFontSubstitutions();
-    QtPromptService prompts;
-    SetPromptService(&prompts);
-    QtViewPrompts viewPrompts;
-    SetViewPrompts(&viewPrompts);
+    const InstalledQtPrompts prompts;
     int result = 0;
     {
         CZYN_KAPApp app;
@@ -23,7 +18,5 @@ int main(int argc, char* argv[]) {
         arguments.removeFirst();
         if (app.InitInstance(arguments)) result = qapp.exec();
     }
-    SetViewPrompts(nullptr);
-    SetPromptService(nullptr);
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks share: the generated data (a 15 x 4096 file, folders of many small
 // data files), a timer that measures an operation and its floor in the same iteration and
-// reports both on one line, and the process's memory as the kernel and malloc see it.
+// reports both on one line, the process's memory as the kernel and malloc see it, and the
+// run of the chosen benchmarks that ends every main.
 #include "tools/lib/TestDataFiles.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,16 @@ inline double ResidentBytes() {
 inline double HeapBytes() {
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks) + double(m.hblkhd);
+}
+
+// Takes the benchmark's own arguments out of argv, runs the benchmarks they choose and
+// returns main's exit code (1 for an argument nobody knows).
+inline int RunBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace Bench

@@ -2,6 +2,8 @@
 // records of a 1024-sample file in 1500 x 250 panes must fit well inside one 60 Hz
 // frame (16 ms), and a paint from the cached bitmap (what a mouse move costs) well
 // under 2 ms. Run by hand: build/bench/DrawingBench (a build without sanitizers).
+#include "BenchSupport.h"
+
 #include "model/PileWave.h"
 #include "platform/DrawContext.h"
 
@@ -76,9 +78,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -194,9 +194,5 @@ int main(int argc, char** argv) {
                     scene.average->viewport()->width(), scene.average->viewport()->height(), first, floorMs,
                     floorMs > 0 ? first / floorMs : 0.0);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

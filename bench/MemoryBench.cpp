@@ -81,10 +81,7 @@ int main(int argc, char** argv) {
     InstallFontSubstitutions();
     QtPromptService prompts;
     SetPromptService(&prompts);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = Bench::RunBenchmarks(argc, argv);
     SetPromptService(nullptr);
-    return 0;
+    return rc;
 }

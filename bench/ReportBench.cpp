@@ -4,6 +4,8 @@
 // the pile's data file and emitting an empty PDF page. The memory counter is the growth
 // of the resident set over a 100-page job after a 10-page one: it stays flat when no page
 // is held after it is drawn. Run by hand from an optimised build (build-rel/bench/ReportBench).
+#include "BenchSupport.h"
+
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/DrawContext.h"
@@ -109,9 +111,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

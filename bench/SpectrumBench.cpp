@@ -5,6 +5,8 @@
 // 2 ms), beside two floors: filling the page and drawing the two curves' polylines, and
 // the platform's repaint of a window of that size that only fills itself.
 // Run by hand on an optimised build: build-rel/bench/SpectrumBench.
+#include "BenchSupport.h"
+
 #include "model/PileData.h"
 #include "model/PileWave.h"
 #include "model/Spectrum.h"
@@ -152,9 +154,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

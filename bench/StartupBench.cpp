@@ -7,12 +7,10 @@
 // end of the open is printed as well. Run by hand on an optimised build: build-rel/bench/StartupBench
 #include "BenchSupport.h"
 
+#include "app/InstalledQtPrompts.h"
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
-#include "dialogs/QtPromptService.h"
-#include "dialogs/QtViewPrompts.h"
 #include "platform/DrawContext.h"
-#include "views/ViewPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,10 +81,7 @@ int RunProgramChild(int argc, char** argv, const QString& work, const QString& f
     qapp.installEventFilter(&reporter);
     QApplication::setApplicationName("ZYN_KAP");
     InstallFontSubstitutions();
-    QtPromptService prompts;
-    SetPromptService(&prompts);
-    QtViewPrompts viewPrompts;
-    SetViewPrompts(&viewPrompts);
+    const InstalledQtPrompts prompts;
     int result = 1;
     {
         const AppFolders folders{work, work + "/Temp", work + "/cfg/Config.ini", work + "/cfg/ZYN_KAP.ini"};
@@ -108,8 +103,6 @@ int RunProgramChild(int argc, char** argv, const QString& work, const QString& f
             }
         }
     }
-    SetViewPrompts(nullptr);
-    SetPromptService(nullptr);
     return result;
 }
 
@@ -191,9 +184,5 @@ int main(int argc, char** argv) {
         return RunProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QCoreApplication core(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

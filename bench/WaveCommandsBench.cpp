@@ -4,6 +4,8 @@
 // in one 60 Hz frame (16 ms). The floor is the layout and repaint alone, measured in the
 // same run. Also the four-level db6 de-noise of 4096 samples (under 1 ms), against one
 // Butterworth low-pass of the same samples. Run by hand from an optimised build.
+#include "BenchSupport.h"
+
 #include "app/MainFrame.h"
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
@@ -158,12 +160,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_program = new Program;
     RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = Bench::RunBenchmarks(argc, argv);
     delete g_program;
-    return 0;
+    return rc;
 }
