@@ -6,19 +6,18 @@
 // 768 x 400 bitmap export (PREFIX-export.bmp).
 #include "platform/DrawContext.h"
 #include "tools/lib/RenderRecord.h"
+#include "tools/lib/ToolOutput.h"
 #include "tools/lib/ui/RenderSpectrum.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     // Drawing needs no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // the spectrum page is the analysis view itself
     InstallFontSubstitutions();
-    QByteArray out, err;
-    const int status = RenderRecord::Run(app.arguments().mid(1), out, err, RenderSpectrum::WriteSpectrumPictures);
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
-    return status;
+    auto run = [](const QStringList& arguments, QByteArray& out, QByteArray& err) {
+        return RenderRecord::Run(arguments, out, err, RenderSpectrum::WriteSpectrumPictures);
+    };
+    return ToolOutput::RunAndWrite(app.arguments().mid(1), run);
 }
