@@ -148,6 +148,18 @@ int IntAttribute(const XMLElement* e, const char* name, int fallback) {
     return v;
 }
 
+// A width element (w:tblW, w:tcW, a cell margin) holds a value and its unit.
+void SetWidth(XMLElement* e, int value, const char* type = "dxa") {
+    e->SetAttribute("w:w", value);
+    e->SetAttribute("w:type", type);
+}
+
+// Whether a width element holds its value in twips.
+bool IsDxaWidth(const XMLElement* w) {
+    const char* type = w ? w->Attribute("w:type") : nullptr;
+    return type && std::strcmp(type, "dxa") == 0;
+}
+
 int SpanOf(XMLElement* tc) { return std::max(1, IntAttribute(First(First(tc, "w:tcPr"), "w:gridSpan"), "w:val", 1)); }
 
 QByteArray Serialize(const XMLDocument& doc) {
@@ -702,9 +714,7 @@ XMLElement* NewTable(XMLDocument& doc, int rows, int columns, int widthTwips) {
     const int column = std::max(1, widthTwips / columns);
     XMLElement* tbl = doc.NewElement("w:tbl");
     XMLElement* pr = tbl->InsertNewChildElement("w:tblPr");
-    XMLElement* w = Ensure(pr, "w:tblW", kTblPrOrder);
-    w->SetAttribute("w:w", column * columns);
-    w->SetAttribute("w:type", "dxa");
+    SetWidth(Ensure(pr, "w:tblW", kTblPrOrder), column * columns);
     XMLElement* borders = Ensure(pr, "w:tblBorders", kTblPrOrder);
     for (const char* side : kBordersOrder) {
         XMLElement* b = borders->InsertNewChildElement(side);
@@ -719,9 +729,7 @@ XMLElement* NewTable(XMLDocument& doc, int rows, int columns, int widthTwips) {
         XMLElement* tr = tbl->InsertNewChildElement("w:tr");
         for (int c = 0; c < columns; ++c) {
             XMLElement* tc = tr->InsertNewChildElement("w:tc");
-            XMLElement* tcW = tc->InsertNewChildElement("w:tcPr")->InsertNewChildElement("w:tcW");
-            tcW->SetAttribute("w:w", column);
-            tcW->SetAttribute("w:type", "dxa");
+            SetWidth(tc->InsertNewChildElement("w:tcPr")->InsertNewChildElement("w:tcW"), column);
             tc->InsertNewChildElement("w:p");
         }
     }
@@ -737,8 +745,7 @@ int BodyWidthTwips(XMLElement* sectPr) {
 
 int CellWidthTwips(XMLElement* tc) {
     XMLElement* w = First(First(tc, "w:tcPr"), "w:tcW");
-    const char* type = w ? w->Attribute("w:type") : nullptr;
-    const int width = (type && std::strcmp(type, "dxa") == 0) ? IntAttribute(w, "w:w", 0) : 0;
+    const int width = IsDxaWidth(w) ? IntAttribute(w, "w:w", 0) : 0;
     return width > 300 ? width - 216 : 2000;  // less the cell's default side margins
 }
 
@@ -1249,7 +1256,7 @@ bool WordDocument::MergeCells(const WordTable& table, int row, int first, int la
         XMLElement* tc = cells[size_t(i - 1)];
         span += SpanOf(tc);
         XMLElement* w = First(First(tc, "w:tcPr"), "w:tcW");
-        if (w && w->Attribute("w:type") && std::strcmp(w->Attribute("w:type"), "dxa") == 0) width += IntAttribute(w, "w:w", 0);
+        if (IsDxaWidth(w)) width += IntAttribute(w, "w:w", 0);
         else widths = false;
         if (i > first) {
             MoveContent(tc, target);
@@ -1258,11 +1265,7 @@ bool WordDocument::MergeCells(const WordTable& table, int row, int first, int la
     }
     XMLElement* pr = EnsureFirst(target, "w:tcPr");
     if (span > 1) Ensure(pr, "w:gridSpan", kTcPrOrder)->SetAttribute("w:val", span);
-    if (widths) {
-        XMLElement* w = Ensure(pr, "w:tcW", kTcPrOrder);
-        w->SetAttribute("w:w", width);
-        w->SetAttribute("w:type", "dxa");
-    }
+    if (widths) SetWidth(Ensure(pr, "w:tcW", kTcPrOrder), width);
     return true;
 }
 
@@ -1294,9 +1297,7 @@ bool WordDocument::MergeVertically(const WordTable& table, int column, int first
 
 void WordDocument::SetTableWidth(const WordTable& table, double widthPt) {
     if (!table) return;
-    XMLElement* w = Ensure(EnsureFirst(table.m_element, "w:tblPr"), "w:tblW", kTblPrOrder);
-    w->SetAttribute("w:w", std::max(0, Twips(widthPt)));
-    w->SetAttribute("w:type", "dxa");
+    SetWidth(Ensure(EnsureFirst(table.m_element, "w:tblPr"), "w:tblW", kTblPrOrder), std::max(0, Twips(widthPt)));
 }
 
 void WordDocument::SetColumnWidths(const WordTable& table, double widthPt) {
@@ -1304,29 +1305,20 @@ void WordDocument::SetColumnWidths(const WordTable& table, double widthPt) {
     const int w = std::max(1, Twips(widthPt));
     for (XMLElement* g : Children(First(table.m_element, "w:tblGrid"), "w:gridCol")) g->SetAttribute("w:w", w);
     for (XMLElement* tr : Children(table.m_element, "w:tr"))
-        for (XMLElement* tc : Children(tr, "w:tc")) {
-            XMLElement* tcW = Ensure(EnsureFirst(tc, "w:tcPr"), "w:tcW", kTcPrOrder);
-            tcW->SetAttribute("w:w", w * SpanOf(tc));
-            tcW->SetAttribute("w:type", "dxa");
-        }
+        for (XMLElement* tc : Children(tr, "w:tc"))
+            SetWidth(Ensure(EnsureFirst(tc, "w:tcPr"), "w:tcW", kTcPrOrder), w * SpanOf(tc));
 }
 
 void WordDocument::SetCellWidth(const WordCell& cell, double widthPt) {
     if (!cell) return;
-    XMLElement* tcW = Ensure(EnsureFirst(cell.m_element, "w:tcPr"), "w:tcW", kTcPrOrder);
-    tcW->SetAttribute("w:w", std::max(1, Twips(widthPt)));
-    tcW->SetAttribute("w:type", "dxa");
+    SetWidth(Ensure(EnsureFirst(cell.m_element, "w:tcPr"), "w:tcW", kTcPrOrder), std::max(1, Twips(widthPt)));
 }
 
 void WordDocument::SetAutoFit(const WordTable& table, WordAutoFit fit) {
     if (!table) return;
     XMLElement* pr = EnsureFirst(table.m_element, "w:tblPr");
     Ensure(pr, "w:tblLayout", kTblPrOrder)->SetAttribute("w:type", fit == WordAutoFit::Fixed ? "fixed" : "autofit");
-    if (fit == WordAutoFit::Window) {
-        XMLElement* w = Ensure(pr, "w:tblW", kTblPrOrder);
-        w->SetAttribute("w:w", 5000);
-        w->SetAttribute("w:type", "pct");
-    }
+    if (fit == WordAutoFit::Window) SetWidth(Ensure(pr, "w:tblW", kTblPrOrder), 5000, "pct");
 }
 
 void WordDocument::SetBorders(const WordTable& table, bool visible) {
@@ -1352,9 +1344,7 @@ void WordDocument::SetCellPadding(const WordTable& table, double topPt, double b
     while (mar->FirstChild()) mar->DeleteChild(mar->FirstChild());
     const double values[] = {topPt, leftPt, bottomPt, rightPt};
     for (size_t i = 0; i < kMarginOrder.size(); ++i) {
-        XMLElement* e = mar->InsertNewChildElement(kMarginOrder[i]);
-        e->SetAttribute("w:w", std::max(0, Twips(values[i])));
-        e->SetAttribute("w:type", "dxa");
+        SetWidth(mar->InsertNewChildElement(kMarginOrder[i]), std::max(0, Twips(values[i])));
     }
 }
 

@@ -24,8 +24,9 @@ class XMLDocument;
 class XMLElement;
 }  // namespace tinyxml2
 
-// A table or a cell of the document; empty when what was asked for does not exist.
-class WordTable {
+// A table or a cell of the document; empty when what was asked for does not exist. The
+// two are distinct types over the same handle, so that a cell is never passed as a table.
+class WordElement {
 public:
     explicit operator bool() const { return m_element != nullptr; }
 
@@ -35,15 +36,8 @@ private:
     tinyxml2::XMLElement* m_element = nullptr;
 };
 
-class WordCell {
-public:
-    explicit operator bool() const { return m_element != nullptr; }
-
-private:
-    friend class WordDocument;
-    friend class WordRange;
-    tinyxml2::XMLElement* m_element = nullptr;
-};
+class WordTable : public WordElement {};
+class WordCell : public WordElement {};
 
 // A table or a cell taken as a whole, for formatting every paragraph inside it.
 class WordRange {
