@@ -314,11 +314,7 @@ TEST(EmfPaintDevice, AFileThatCannotBeWrittenLeavesNothingOrTheOldFile) {
     SmallDisk disk(64);
     ASSERT_TRUE(disk.mounted());
     const QString path = disk.file("old.emf");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old picture");
-    }
+    ASSERT_TRUE(disk.write("old.emf", "old picture"));
     EmfPaintDevice device(path, QSize(400, 400), QRect(0, 0, 1000, 1000), Screen(), kDescription);
     ASSERT_TRUE(device.Open());
     {
@@ -328,9 +324,7 @@ TEST(EmfPaintDevice, AFileThatCannotBeWrittenLeavesNothingOrTheOldFile) {
         dc.BitBlt(0, 0, 300, 300, big, 0, 0);
     }
     EXPECT_FALSE(device.Finish());
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    EXPECT_EQ(disk.read("old.emf"), QByteArray("old picture"));
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"old.emf"});
 }
 

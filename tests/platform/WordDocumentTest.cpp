@@ -451,16 +451,10 @@ TEST(WordDocument, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
     SmallDisk disk(128);
     ASSERT_TRUE(disk.mounted());
     const QString path = disk.file("report.docx");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old document");
-    }
+    ASSERT_TRUE(disk.write("report.docx", "old document"));
     EXPECT_FALSE(doc.Save(path));
     EXPECT_TRUE(doc.LastError().contains(path));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("old document"));
+    EXPECT_EQ(disk.read("report.docx"), QByteArray("old document"));
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.docx"});
 }
 
