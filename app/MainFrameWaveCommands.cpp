@@ -322,6 +322,12 @@ public:
 
     // ---- restore ----
 
+    // The restored data bring back the curves they were saved with.
+    static void ShowRestoredCurveMode(CZYN_KAPDoc& doc) {
+        doc.m_CurveMode = doc.m_PileData.m_CurveMode;
+        doc.m_PileData.SetCurveMode(doc.m_CurveMode);
+    }
+
     void RestoreRecord() {
         CZYN_KAPDoc* doc = LoadedDoc();
         if (!doc) return;
@@ -331,8 +337,7 @@ public:
         const int index = TargetIndex(true);
         if (index < 0) return;
         doc->m_PileData.RestoreRecord(index);
-        doc->m_CurveMode = doc->m_PileData.m_CurveMode;
-        doc->m_PileData.SetCurveMode(doc->m_CurveMode);
+        ShowRestoredCurveMode(*doc);
         Refresh();
         Refresh(RefreshCode::PanelAndCaption);
         Modified();
@@ -345,8 +350,7 @@ public:
                                       "Are you sure to reset all waveforms to original data set?", "Warning", true);
         if (answer == IDCANCEL) return;
         doc->m_PileData.RevertFile();
-        doc->m_CurveMode = doc->m_PileData.m_CurveMode;
-        doc->m_PileData.SetCurveMode(doc->m_CurveMode);
+        ShowRestoredCurveMode(*doc);
         if (PanelHost* panel = GetPanelHost()) {
             panel->MarkTreeItemAnalysed(0);
             panel->ExchangeRecordParams(1);

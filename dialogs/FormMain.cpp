@@ -61,6 +61,20 @@ bool ParseNumber(const CString& text, double& value) {
 
 CString NumberPromptText() { return QStringLiteral("Please enter a number."); }
 
+// The lengths that follow from the sensor depths and the pile's length.
+void UpdateDerivedLengths(CPileData& data) {
+    data.m_Spacing = std::fabs(data.m_H2 - data.m_H1);
+    data.m_L1 = std::fabs(data.m_Length - data.m_H1);
+    data.m_L2 = std::fabs(data.m_Length - data.m_H2);
+}
+
+// A slider's new range moves its value, which is the program's change, not the user's.
+void SetRangeQuietly(QSlider* slider, int lo, int hi, bool& loading) {
+    loading = true;
+    slider->setRange(lo, hi);
+    loading = false;
+}
+
 QDateTime WithDate(const QDateTime& original, const QDate& date) {
     QDateTime result = original.isValid() ? original : QDateTime(date, QTime(0, 0));
     result.setDate(date);
@@ -289,10 +303,8 @@ void CFormMain::BuildControls() {
     connect(m_pStartSlider, &QSlider::valueChanged, this, [this](int p) {
         if (!m_bLoading) Guarded([&] { OnStartSlider(p); });
     });
-    m_bLoading = true;
-    m_pAmpSlider->setRange(1, 100);
-    m_pStartSlider->setRange(1, 100);
-    m_bLoading = false;
+    SetRangeQuietly(m_pAmpSlider, 1, 100, m_bLoading);
+    SetRangeQuietly(m_pStartSlider, 1, 100, m_bLoading);
     m_pAmpSpin->SetRange(1, 100);
     m_pStartSpin->SetRange(1, 100);
 }
@@ -343,9 +355,7 @@ BOOL CFormMain::ExchangeFormData(BOOL save) {
                 const float sizes[4] = {data->m_Diameter, data->m_BaseSize, data->m_SecondSize, data->m_SecondBaseSize};
                 for (int i = 0; i < 4; ++i) m_SizeTexts[size_t(i)] = CLocale::FormatText("%.3f", double(sizes[i]));
             }
-            data->m_Spacing = std::fabs(data->m_H2 - data->m_H1);
-            data->m_L1 = std::fabs(data->m_Length - data->m_H1);
-            data->m_L2 = std::fabs(data->m_Length - data->m_H2);
+            UpdateDerivedLengths(*data);
         }
         m_bLoading = true;
         if (project) {
@@ -438,9 +448,7 @@ BOOL CFormMain::ExchangeFormData(BOOL save) {
     data->m_H1 = float(floats[1].value);
     data->m_H2 = float(floats[2].value);
     data->m_Cv = float(floats[3].value);
-    data->m_Spacing = std::fabs(data->m_H2 - data->m_H1);
-    data->m_L1 = std::fabs(data->m_Length - data->m_H1);
-    data->m_L2 = std::fabs(data->m_Length - data->m_H2);
+    UpdateDerivedLengths(*data);
     float* sizes[4] = {&data->m_Diameter, &data->m_BaseSize, &data->m_SecondSize, &data->m_SecondBaseSize};
     for (int i = 0; i < 4; ++i) *sizes[i] = ParseAnsiFloat(m_SizeTexts[size_t(i)]);
     if (project) data->m_ProjectName = project->ProjectName;
@@ -472,9 +480,7 @@ void CFormMain::SetStartRanges(const CPileWave* record) {
         upper = r.upper;
     }
     m_pStartSpin->SetRange(lo, hi);
-    m_bLoading = true;
-    m_pStartSlider->setRange(lo, upper);
-    m_bLoading = false;
+    SetRangeQuietly(m_pStartSlider, lo, upper, m_bLoading);
 }
 
 void CFormMain::OnInitialUpdate() {
@@ -491,9 +497,7 @@ void CFormMain::OnInitialUpdate() {
                                       : QStringList{QString::fromUtf8("文件名"), QString::fromUtf8("实验日期")});
         m_pSortList->setCurrentIndex(0);
         m_pAmpSpin->SetRange(1, 100);
-        m_bLoading = true;
-        m_pAmpSlider->setRange(1, 100);
-        m_bLoading = false;
+        SetRangeQuietly(m_pAmpSlider, 1, 100, m_bLoading);
         if (const CPileWave* record = CurrentRecordOrNull()) {
             m_nStartPosition = record->m_GainStart;
             SetStartRanges(record);
