@@ -1459,6 +1459,18 @@ void SetBand(WordDocument::Package& pkg, QString& partName, const WordParagraph&
 
 }  // namespace
 
+void WordDocument::SetPageNumberStart(int first) {
+    if (!IsOpen()) return;
+    m->FinalSectPr();
+    const std::vector<XMLElement*> sections = m->AllSectPr();
+    for (XMLElement* sect : sections) {
+        if (sect == sections.front() && first > 1)
+            Ensure(sect, "w:pgNumType", kSectPrOrder)->SetAttribute("w:start", first);
+        else if (XMLElement* numbering = First(sect, "w:pgNumType"))
+            numbering->DeleteAttribute("w:start");
+    }
+}
+
 void WordDocument::SetHeader(const WordParagraph& paragraph) {
     if (IsOpen()) SetBand(*m, m->headerPart, paragraph, true);
 }

@@ -177,6 +177,8 @@ public:
 
     // Page set-up of every section; header and footer of every section.
     void SetPageSetup(const WordPageSetup& setup);
+    // The number of the first page; the later sections continue the count (PAGE fields).
+    void SetPageNumberStart(int first);
     void SetHeader(const WordParagraph& paragraph);
     void SetFooter(const WordParagraph& paragraph);
 

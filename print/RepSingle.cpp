@@ -1,10 +1,13 @@
 #include "print/RepSingle.h"
 
+#include "export/WordOffice.h"
+#include "export/WordReportSources.h"
 #include "model/PileData.h"
 #include "model/PrintInfos.h"
 #include "model/ReportPaint.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/BitmapFile.h"
+#include "platform/FileException.h"
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
@@ -15,6 +18,7 @@
 #include "print/ReportPageFrame.h"
 #include "print/SingleReportTexts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -376,15 +380,60 @@ bool CRepSingle::ExportEmf() {
     return true;
 }
 
-void CRepSingle::ExportWord() {
-    const CString name = Settings().Language == 1 ? QStringLiteral("SingleBoltReportE.dot") : QStringLiteral("SingleBoltReport.dot");
-    const CString path = QGuiApplication::applicationDirPath() + "/" + name;
-    if (!QFileInfo::exists(path)) {
-        ShowOwnBox(name + QString::fromUtf8("模板文件不存在!"), QString::fromUtf8("提示"),
-                   name + " template file does't exist!", QString::fromUtf8("提示"));
-        return;
+namespace {
+
+// The piles of the report as the word-processor writer takes them: each file loaded in
+// turn into the report's pile data, its texts filled and its curves drawn.
+class SingleWordSource : public WordSinglePileSource {
+public:
+    explicit SingleWordSource(CRepSingle& report) : m_report(report) {}
+    int PileCount() const override { return int(m_report.Items().size()); }
+    void LoadPile(int index, std::array<CString, 23>& texts) override {
+        m_report.Host().LoadPileFile(m_report.Pile(), m_report.Items()[index]);
+        FillSingleReportTexts(m_report, m_report.Pile(), m_texts);
+        texts = m_texts.text;
     }
-    CollectItems();
+    void DrawCurves(CDC& dc, const CRect& rect, const GdiFont& font) override {
+        if (!m_texts.record) return;
+        ReportPaintParams p = SingleReportPaint(m_report, m_report.Pile());
+        p.cell = rect;
+        p.firstSample = m_texts.firstSample;
+        p.sampleCount = m_texts.sampleCount;
+        p.sketchOption = true;
+        p.labelFont = font;
+        p.forceLayout = false;
+        m_texts.record->DrawForSingleReport(dc, p);
+    }
+    void DesktopScale(float& sx, float& sy) const override { GetDesktopScale(nullptr, sx, sy); }
+
+private:
+    CRepSingle& m_report;
+    SingleReportTexts m_texts;
+};
+
+}  // namespace
+
+CString CRepSingle::WriteWordDocument(const CString& outputPath) {
+    const WordTemplate which = CWordOffice::SingleTemplate(Settings().Language);
+    const CString folder = Host().TemplateFolder();
+    if (!CWordOffice::TemplateExists(which, folder)) return CString();
+    CWordOffice& word = GetWordOffice();
+    if (!word.NewFromTemplate(QDir(folder).filePath(CWordOffice::TemplateName(which)))) return CString();
+    if (m_pFiles) CollectItems();  // without a list the items were given
+    SingleWordSource source(*this);
+    try {
+        if (!word.WriteSingleReport(source, Settings(), Host().WorkFolder())) return CString();
+    } catch (const CFileException& e) {
+        Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+        return CString();
+    }
+    if (!outputPath.isEmpty()) return word.SaveDocument(outputPath) ? outputPath : CString();
+    return word.SaveOutput(Host().WorkFolder(), QFileInfo(CWordOffice::TemplateName(which)).completeBaseName());
+}
+
+void CRepSingle::ExportWord() {
+    const CString path = WriteWordDocument();
+    if (!path.isEmpty()) Host().OpenWithShell(path);
 }
 
 bool CRepSingle::ExportWaveBitmap(const CString& path) {

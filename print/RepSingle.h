@@ -32,7 +32,11 @@ public:
     void SetPrintArea(const CRect& area, CDC& dc) override;
     void LayoutPage(CRect page, CDC& dc) override;
     void CollectItems() override;
+    // The word-processor document of the ticked files, opened with the desktop's handler.
     void ExportWord() override;
+    // The document itself: its path (outputPath, or a new name in the work folder), or
+    // empty after the message that said why none was written.
+    CString WriteWordDocument(const CString& outputPath = CString());
     bool ExportEmf() override;
     const QImage* RenderBitmap(const CRect& target) override;
     void SetPreviewMode(bool on) override;

@@ -7,12 +7,15 @@
 #include "print/MetafileCanvas.h"
 #include "platform/PromptService.h"
 
+#include <QCoreApplication>
+
 CPrintInfos& ReportHost::Settings() { return Document().m_PrintInfos; }
 void ReportHost::LoadPileFile(CPileData& data, const CString& path) { data.LoadFile(path); }
 CString ReportHost::AskSavePath(const CString&, const CString&, const CString&) { return CString(); }
 void ReportHost::OpenWithShell(const CString&) {}
 CString ReportHost::WorkFolder() { return TempDirectory(); }
 CString ReportHost::ApplicationTitle() { return AppMessageCaption(); }
+CString ReportHost::TemplateFolder() { return QCoreApplication::applicationDirPath() + "/"; }
 namespace {
 
 // The program's enhanced-metafile canvas as the builders use it.

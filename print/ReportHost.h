@@ -30,6 +30,9 @@ public:
     virtual void OpenWithShell(const CString& path);
     // The folder of the report pictures, with a trailing separator ("Temp" of the program).
     virtual CString WorkFolder();
+    // The folder of the word-processor templates, with a trailing separator: the
+    // executable's folder.
+    virtual CString TemplateFolder();
     // A new metafile canvas for a picture export (the program's enhanced-metafile canvas).
     virtual std::unique_ptr<MetafileCanvas> NewMetafileCanvas();
     // The application's title with its version, as the bottom line of a coded project

@@ -27,11 +27,14 @@ public:
         m_loaded.push_back(path);
         ReportHost::LoadPileFile(data, path);
     }
+    CString WorkFolder() override { return m_workFolder.isEmpty() ? ReportHost::WorkFolder() : m_workFolder; }
+    CString TemplateFolder() override { return m_templateFolder.isEmpty() ? ReportHost::TemplateFolder() : m_templateFolder; }
     std::unique_ptr<MetafileCanvas> NewMetafileCanvas() override {
         return m_canvasFactory ? m_canvasFactory() : nullptr;
     }
 
     CZYN_KAPDoc m_doc;
+    CString m_workFolder, m_templateFolder;  // empty: the program's own
     std::deque<CString> m_savePaths;
     std::vector<CString> m_proposed;
     std::vector<CString> m_opened;

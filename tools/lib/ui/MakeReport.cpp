@@ -1,5 +1,6 @@
 #include "tools/lib/ui/MakeReport.h"
 
+#include "export/WordOffice.h"
 #include "model/PileData.h"
 #include "model/PrintInfos.h"
 #include "model/ZYN_KAPDoc.h"
@@ -9,9 +10,12 @@
 #include "print/RepProjectB.h"
 #include "print/RepSingle.h"
 #include "print/ReportHost.h"
+#include "tools/lib/ReportTemplates.h"
+#include "tools/lib/ui/MakeCountReport.h"
 #include "views/ReportPrintHost.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace MakeReport {
 
@@ -19,8 +23,9 @@ namespace {
 
 constexpr int kDpi = 600;
 const char* const kUsage =
-    "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX]\n"
-    "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX]\n";
+    "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX] [--docx OUT.docx]\n"
+    "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX]\n"
+    "       make-report count-a|count-b OUT.docx FILE... [--english]\n";
 
 // The program's report host without windows: a document of default settings, the save
 // dialog answered with the path the tool chose, no shell.
@@ -29,9 +34,12 @@ public:
     ToolReportHost() : m_doc(CString()) {}
     CZYN_KAPDoc& Document() override { return m_doc; }
     CString AskSavePath(const CString&, const CString&, const CString&) override { return m_nextSavePath; }
+    CString WorkFolder() override { return m_work.path() + "/"; }
+    CString TemplateFolder() override { return m_work.path() + "/"; }
 
     CZYN_KAPDoc m_doc;
     CString m_nextSavePath;
+    QTemporaryDir m_work;  // the templates, as make-templates writes them, and the pictures
 };
 
 struct Options {
@@ -40,7 +48,7 @@ struct Options {
     QString settings;
     QStringList files;
     bool english = false;
-    QString emfPrefix, bmpPrefix;
+    QString emfPrefix, bmpPrefix, docx;
 };
 
 bool Parse(const QStringList& args, Options& o) {
@@ -56,9 +64,9 @@ bool Parse(const QStringList& args, Options& o) {
         } else if (a == "--settings" && !single) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
             o.settings = args[++i];
-        } else if (a == "--emf" || (a == "--bmp" && single)) {
+        } else if (a == "--emf" || ((a == "--bmp" || a == "--docx") && single)) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
-            (a == "--emf" ? o.emfPrefix : o.bmpPrefix) = args[++i];
+            (a == "--emf" ? o.emfPrefix : a == "--bmp" ? o.bmpPrefix : o.docx) = args[++i];
         } else if (a.startsWith("--")) {
             return false;
         } else {
@@ -134,6 +142,7 @@ int RunProject(const Options& o, ToolReportHost& tool, QByteArray& out, QByteArr
 }  // namespace
 
 int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
+    if (args.value(0) == "count-a" || args.value(0) == "count-b") return RunCountInfo(args, out, err);
     Options o;
     if (!Parse(args, o)) {
         err += kUsage;
@@ -164,6 +173,20 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
         return 3;
     }
     out += (o.pdf + "\n").toUtf8();
+
+    if (!o.docx.isEmpty()) {
+        QString why;
+        if (!tool.m_work.isValid() || !ReportTemplates::WriteAll(tool.TemplateFolder(), &why)) {
+            err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
+            return 3;
+        }
+        const QString docx = QFileInfo(o.docx).absoluteFilePath();
+        if (report->WriteWordDocument(docx).isEmpty()) {
+            err += QString("make-report: cannot write %1: %2\n").arg(docx, GetWordOffice().LastMessage()).toUtf8();
+            return 3;
+        }
+        out += (docx + "\n").toUtf8();
+    }
 
     for (int i = 0; i < o.files.size(); ++i) {
         if (o.emfPrefix.isEmpty() && o.bmpPrefix.isEmpty()) break;
