@@ -69,6 +69,8 @@ public:
     float BySelection(float v1, float v2) const { return Selection() == 1 ? v2 : v1; }
 
     // ---- editing ----
+    // Every command that changes samples marks the document modified, so that the save
+    // prompt offers to keep the change.
 
     void Shift(bool left) {
         CZYN_KAPDoc* doc = LoadedDoc();
@@ -261,6 +263,7 @@ public:
         if (!r) return;
         r->RotateFromPivot(Selection(), up);
         Refresh();
+        Modified();
     }
 
     // ---- record keys ----

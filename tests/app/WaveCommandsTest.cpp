@@ -500,3 +500,35 @@ TEST_F(WaveCommandsTest, WaveletApplyChangesOnlyV1OfTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command that changes a record's samples leaves the document modified, so that
+// the save prompt offers to keep the change before another file is opened or the
+// program closes.
+TEST_F(WaveCommandsTest, CurveEditsMarkTheDocumentModified) {
+    Open("P1.KDQ");
+    Current(0);
+    Run(ID_EDIT_COPY);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"paste", [&] { Current(1); Run(ID_EDIT_PASTE); }},
+        {"integrate", [&] { Run(ID_INTEGRATE); }},
+        {"differentiate", [&] { Run(ID_DIFFERENTIATE); }},
+        {"rotate up", [&] { Run(ID_ROTATE_POSITION); Run(ID_ROTATE_UP); }},
+        {"rotate down", [&] { Run(ID_ROTATE_DOWN); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Rec(1).m_pV1[500] += 1.0f;   // the paste must have something to replace
+        const std::vector<float> before = Rec(1).m_pV1;
+        Doc().SetModifiedFlag(false);
+        s.run();
+        ASSERT_NE(Rec(1).m_pV1, before);
+        EXPECT_TRUE(Doc().IsModified());
+    }
+}
+
+}  // namespace
