@@ -254,6 +254,8 @@ void CFormMain::OnApplyWaveParams() {
         record->UpdateDisplayCurves();
         if (m_nHighPass > 0) record->SetHighPassCutoff(m_nHighPass);
         if (m_nLowPass > 0) record->SetLowPassCutoff(m_nLowPass);
+        // The record's cut-offs and gain are kept in the file: the change is offered for saving.
+        if (m_pDocument) m_pDocument->SetModifiedFlag(true);
         Refresh(RefreshCode::All);
     } else if (m_nApplyTo == 1) {
         ApplyWaveParamsToPile();
@@ -270,6 +272,7 @@ void CFormMain::ApplyWaveParamsToPile() {
         PanelRules::ApplyAmplificationToRecord(*r, m_nStartPosition, m_nAmplification);
         PanelRules::ApplySpeedsToRecord(*r, m_PileData->m_Cv, m_PileData->m_WaveSpeed);
     }
+    if (m_pDocument) m_pDocument->SetModifiedFlag(true);
     Refresh(RefreshCode::All);
 }
 
@@ -326,6 +329,7 @@ void CFormMain::ShowDigitalFilterDialog() {
             if (CPileWave* record = CurrentRecordOrNull()) {
                 if (m_nHighPass > 0) record->SetHighPassCutoff(m_nHighPass);
                 if (m_nLowPass > 0) record->SetLowPassCutoff(m_nLowPass);
+                if (m_pDocument) m_pDocument->SetModifiedFlag(true);
                 Refresh(RefreshCode::All);
             }
         }

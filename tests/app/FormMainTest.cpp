@@ -517,3 +517,39 @@ TEST_F(PanelTest, ALongProjectTextShowsWholeAsTheTooltip) {
     QApplication::sendEvent(name, &help);
     EXPECT_EQ(QToolTip::text(), QString(200, 'x'));
 }
+
+// Cut-offs applied with the button or through the filter dialog change the records, so
+// the file is offered for saving before another file opens, and the save keeps them.
+TEST_F(PanelTest, AppliedCutoffsMarkTheFileChangedAndTheSaveKeepsThem) {
+    auto* apply = qobject_cast<QAbstractButton*>(panel->GetDlgItem(IDC_FM_APPLY));
+    ASSERT_NE(apply, nullptr);
+    struct Case {
+        int applyTo;
+        bool dialog;
+        int highPass;
+    } cases[] = {{0, false, 30}, {1, false, 40}, {0, true, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highPass);
+        panel->m_nApplyTo = c.applyTo;
+        panel->ExchangeFormData(FALSE);
+        model->SetModifiedFlag(false);
+        if (c.dialog) {
+            panel->SetModalRunner([&](QDialog& d) {
+                static_cast<CDigitalFilterDlg&>(d).m_nHighPass = c.highPass;
+                return IDOK;
+            });
+            panel->ShowDigitalFilterDialog();
+        } else {
+            Control(IDC_FM_HIGHPASS)->setText(QString::number(c.highPass));
+            QTest::mouseClick(apply, Qt::LeftButton);
+        }
+        ASSERT_EQ(pile().Record(pile().m_CurrentRecord)->m_HighPass, c.highPass);
+        EXPECT_TRUE(model->IsModified());
+    }
+    prompts.Answer(IDOK);
+    Choose("P3.KDQ");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P1.KDQ?"));
+    const auto saved = Read(Path("P1.KDQ"));
+    EXPECT_EQ(saved->Record(saved->m_CurrentRecord)->m_HighPass, 45);
+}
