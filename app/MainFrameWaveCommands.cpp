@@ -170,6 +170,7 @@ public:
         if (f.m_pApp->RunModal(dlg) != IDOK) return;
         doc->m_PileData.UpdateAverageRecord();
         Refresh();
+        Modified();
     }
 
     void SameScale() {

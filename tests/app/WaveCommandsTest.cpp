@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "app/ModelDocument.h"
+#include "dialogs/AverageDlg.h"
 #include "dialogs/WaveletDlg.h"
 #include "model/Wavelet.h"
 #include "model/ZYN_KAPDoc.h"
@@ -529,6 +530,22 @@ TEST_F(WaveCommandsTest, CurveEditsMarkTheDocumentModified) {
         ASSERT_NE(Rec(1).m_pV1, before);
         EXPECT_TRUE(Doc().IsModified());
     }
+}
+
+// The records chosen for the average are kept in the file: a new choice is offered for
+// saving like any other change.
+TEST_F(WaveCommandsTest, ANewAverageChoiceMarksTheDocumentModified) {
+    Open("P1.KDQ", 3);
+    const std::vector<float> average = Data().m_Records.back()->m_pV1;
+    Doc().SetModifiedFlag(false);
+    modal = [&](QDialog& d) {
+        if (!qobject_cast<CAverageDlg*>(&d)) return 0;
+        Data().m_Selected[0] = 0;   // as the dialog's OK writes its check boxes
+        return IDOK;
+    };
+    Run(ID_SET_AVERAGE);
+    EXPECT_NE(Data().m_Records.back()->m_pV1, average);
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 }  // namespace
