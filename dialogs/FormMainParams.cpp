@@ -227,12 +227,21 @@ void CFormMain::StepStartPosition(int step) {
 }
 
 void CFormMain::ApplyAmplificationToPile(bool wholePile) {
+    // The gain and its start are kept in the file; a repaint of the slider applies them
+    // again unchanged, which must not mark the file changed.
+    bool changed = false;
+    auto apply = [&](CPileWave& record) {
+        const int gain = record.m_Gain, start = record.m_GainStart;
+        PanelRules::ApplyAmplificationToRecord(record, m_nStartPosition, m_nAmplification);
+        changed = changed || record.m_Gain != gain || record.m_GainStart != start;
+    };
     if (wholePile) {
         for (const auto& r : m_PileData->m_Records)
-            if (r) PanelRules::ApplyAmplificationToRecord(*r, m_nStartPosition, m_nAmplification);
+            if (r) apply(*r);
     } else if (CPileWave* record = CurrentRecordOrNull()) {
-        PanelRules::ApplyAmplificationToRecord(*record, m_nStartPosition, m_nAmplification);
+        apply(*record);
     }
+    if (changed && m_pDocument) m_pDocument->SetModifiedFlag(true);
 }
 
 void CFormMain::ApplyAmplification() {

@@ -553,3 +553,27 @@ TEST_F(PanelTest, AppliedCutoffsMarkTheFileChangedAndTheSaveKeepsThem) {
     const auto saved = Read(Path("P1.KDQ"));
     EXPECT_EQ(saved->Record(saved->m_CurrentRecord)->m_HighPass, 45);
 }
+
+// A new gain is kept in the file and offered for saving; applying the gain the record
+// already has (as every repaint of the slider does) leaves the file unchanged.
+TEST_F(PanelTest, AChangedGainMarksTheFileChangedAndAnUnchangedOneDoesNot) {
+    EXPECT_FALSE(model->IsModified());   // a file just opened is unchanged
+    panel->ApplyAmplification();
+    panel->AmpSlider()->repaint();
+    EXPECT_FALSE(model->IsModified());
+    GetPanelHost()->StepAmplification(+5);
+    ASSERT_EQ(pile().Record(pile().m_CurrentRecord)->m_Gain, 6);
+    EXPECT_TRUE(model->IsModified());
+    model->SetModifiedFlag(false);
+    panel->AmpSpin()->Step(+1);
+    EXPECT_TRUE(model->IsModified());
+
+    prompts.Answer(IDOK);
+    Choose("P3.KDQ");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const auto saved = Read(Path("P1.KDQ"));
+    EXPECT_EQ(saved->Record(saved->m_CurrentRecord)->m_Gain, 7);
+    EXPECT_FALSE(model->IsModified());
+    panel->AmpSlider()->repaint();
+    EXPECT_FALSE(model->IsModified());
+}
