@@ -1,6 +1,7 @@
 // The file, settings and tool commands of the main frame: handlers and update rules.
 #include "app/FrameDocument.h"
 #include "app/MainFrame.h"
+#include "app/PrintSettingsPages.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/CurveFormatPages.h"
 #include "dialogs/MyPropertySheet.h"
@@ -125,9 +126,9 @@ public:
 
     // ---- settings sheets and dialogs ----
 
-    // The options sheet: the wave-operation and curve-format pages (captioned "设置" in
-    // both languages); the settings sheet: the system and display pages ("Set" in English).
-    // The print-style and page-setup pages join them between the two.
+    // The options sheet: the wave-operation, print-style, page-setup and curve-format
+    // pages (captioned "设置" in both languages); the settings sheet: the system,
+    // print-style, page-setup and display pages ("Set" in English).
     void OptionsSheet() {
         CZYN_KAPDoc* doc = Doc();
         if (!doc) return;
@@ -135,6 +136,7 @@ public:
         auto* wave = new CWaveParaSetPage(doc);
         auto* curves = new CCurveParaPage;
         sheet.AddPage(wave, [wave] { wave->ApplyToSettings(); });
+        AddPrintSettingsPages(sheet, doc->m_PrintInfos);
         sheet.AddPage(curves, [this, curves] {
             curves->ApplyToCurveFormats();
             f.OnRefreshViews(RefreshCode::All);
@@ -146,6 +148,7 @@ public:
         if (!doc) return;
         CMyPropertySheet sheet(UiLanguage::IsEnglish() ? CString("Set") : QString::fromUtf8("设置"), &f);
         sheet.AddPage(new CSystemSetDlg(doc));
+        AddPrintSettingsPages(sheet, doc->m_PrintInfos);
         sheet.AddPage(new CDisplaySetDlg);
         RunSheet(sheet);
     }

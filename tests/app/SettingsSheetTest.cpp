@@ -61,10 +61,10 @@ TEST_F(SettingsSheetTest, CaptionsRowsAndButtonsInBothLanguages) {
         QStringList rows;
         const char* ok;
     } cases[] = {
-        {ID_OPTIONS_SHEET, false, "设置", {"系统设置", "曲线格式设置"}, "确定"},
-        {ID_OPTIONS_SHEET, true, "设置", {"System Set", "No Title"}, "Ok"},
-        {ID_SETTINGS_SHEET, false, "设置", {"系统设置", "显示设置"}, "确定"},
-        {ID_SETTINGS_SHEET, true, "Set", {"System Set", "Display Set"}, "Ok"},
+        {ID_OPTIONS_SHEET, false, "设置", {"系统设置", "打印样式选择", "打印页面设置", "曲线格式设置"}, "确定"},
+        {ID_OPTIONS_SHEET, true, "设置", {"System Set", "Print Style Set", "Print Page Set", "No Title"}, "Ok"},
+        {ID_SETTINGS_SHEET, false, "设置", {"系统设置", "打印样式选择", "打印页面设置", "显示设置"}, "确定"},
+        {ID_SETTINGS_SHEET, true, "Set", {"System Set", "Print Style Set", "Print Page Set", "Display Set"}, "Ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption + std::to_string(c.english));
@@ -112,8 +112,9 @@ TEST_F(SettingsSheetTest, OnlyThePagesOpenedAreAppliedOnOk) {
 
     // Opened, it applies what it shows; Cancel applies nothing.
     onSheet = [&](CMyPropertySheet& sheet) {
-        sheet.OnPageListClick(1);
-        auto* curves = static_cast<CCurveParaPage*>(sheet.GetPage(1));
+        sheet.OnPageListClick(2);   // the page setup reads its tabs too
+        sheet.OnPageListClick(3);
+        auto* curves = static_cast<CCurveParaPage*>(sheet.GetPage(3));
         EXPECT_EQ(curves->m_WidthLists[CurveDefect]->currentIndex(), 3);
         curves->m_WidthLists[CurveTimeAxis]->setCurrentIndex(2);
         sheet.OnOK();
@@ -135,7 +136,7 @@ TEST_F(SettingsSheetTest, OnlyThePagesOpenedAreAppliedOnOk) {
         Edit(sheet.GetPage(0), WaveEditIds::RefineIndex)->setText("4");
         Edit(sheet.GetPage(0), WaveEditIds::ShiftPercentV1)->setText("12");
         sheet.OnOK();
-        EXPECT_FALSE(sheet.IsPageCreated(1));
+        EXPECT_FALSE(sheet.IsPageCreated(3));
         return sheet.result();
     };
     frame()->OnCommand(ID_SETTINGS_SHEET);
