@@ -13,6 +13,7 @@
 #include "platform/UiLanguage.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/ReportPageHost.h"
+#include "views/ReportPrintHost.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -190,10 +191,7 @@ void CPrintDlg::Build() {
     m_pSettingsGrid->addWidget(MakeControl<QComboBox>(this, kFontRate), 6, 1);
 
     // ---- wiring ----
-    auto click = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(b, &QAbstractButton::clicked, this, handler);
-    };
+    auto click = [this](int id, std::function<void()> handler) { OnClicked(id, std::move(handler)); };
     click(kReturn, [this] { OnCancel(); });
     click(kSave, [this] { OnSave(); });
     click(kMoveUp, [this] { OnMoveUp(); });
@@ -201,6 +199,10 @@ void CPrintDlg::Build() {
     click(kMoveTop, [this] { OnMoveTop(); });
     click(kMoveBottom, [this] { OnMoveBottom(); });
     click(kCheckAll, [this] { OnCheckAllClicked(); });
+    for (int id : {kPreview, kPreview2}) click(id, [this] { OnReport(CReportPrintHost::KindPreview); });
+    for (int id : {kPrint, kPrint2}) click(id, [this] { OnReport(CReportPrintHost::KindPrint); });
+    click(kExportEmf, [this] { OnReport(CReportPrintHost::KindEmf); });
+    click(kApply, [this] { OnApply(); });
     click(kCountInfo, [this] {
         auto* layout = qobject_cast<QComboBox*>(GetDlgItem(kInfoType));
         m_Host.PrintCountInfo(*this, layout ? std::max(layout->currentIndex(), 0) : 0);
@@ -215,6 +217,8 @@ void CPrintDlg::Build() {
         // A click on no row keeps the current row selected.
         if (!m_bQuiet && m_pList->selectedItems().isEmpty() && m_nCurrentRow >= 0) SelectRowQuietly(m_nCurrentRow);
     });
+    // The count-information report has no builder yet: its button waits for it.
+    if (QWidget* count = GetDlgItem(kCountInfo)) count->setEnabled(false);
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int c) { OnHeaderClicked(c); });
     connect(m_pWidthPicker, &CMyComboBox::channelSelected, this, [this] { OnChannelSelected(); });
@@ -236,6 +240,35 @@ void CPrintDlg::Build() {
 void CPrintDlg::AddPileField(int labelId, const CString& label, QWidget* control, int row, int column) {
     m_pPileGrid->addWidget(MakeLabel(this, labelId, label), row, column);
     m_pPileGrid->addWidget(control, row, column + 1);
+}
+
+void CPrintDlg::AddSensorFields(int h1, int h2, int l1, int l2, int speed) {
+    auto shownOnly = [this](int id) {
+        QLineEdit* edit = MakeEdit(this, id);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    AddPileField(0, QStringLiteral("H1(m)"), shownOnly(h1), 4, 0);
+    AddPileField(0, QStringLiteral("H2(m)"), shownOnly(h2), 4, 2);
+    AddPileField(kL1Label, QStringLiteral("L1(m)"), shownOnly(l1), 5, 2);
+    AddPileField(kL2Label, QStringLiteral("L2(m)"), shownOnly(l2), 6, 2);
+    AddPileField(0, QStringLiteral("C(m/s)"), shownOnly(kCvEdit), 6, 0);
+    AddPileField(0, QStringLiteral("Cv(m/s)"), shownOnly(speed), 8, 0);
+    AddPileField(0, QStringLiteral("标系1(mv/m/s)"), shownOnly(kCalibration1), 10, 0);
+    AddPileField(0, QStringLiteral("标系2(mv/g)"), shownOnly(kCalibration2), 10, 2);
+}
+
+void CPrintDlg::ShowLengthPair(int curveMode, int l1Edit, int l2Edit) {
+    const bool v2 = curveMode == 1;
+    for (int id : {kL2Label, l2Edit})
+        if (QWidget* w = GetDlgItem(id)) w->setVisible(v2);
+    for (int id : {kL1Label, l1Edit})
+        if (QWidget* w = GetDlgItem(id)) w->setVisible(!v2);
+}
+
+void CPrintDlg::OnClicked(int id, std::function<void()> handler) {
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+        connect(b, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
 QLabel* CPrintDlg::PreviewStatic(int id) const { return qobject_cast<QLabel*>(GetDlgItem(id)); }

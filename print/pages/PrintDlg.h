@@ -13,6 +13,7 @@
 #include "print/pages/PrintSetDlg.h"
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 class CMyComboBox;
@@ -48,6 +49,10 @@ public:
     virtual void LoadSelectedPile();
     virtual void FillAxisUnitCombo();
     virtual void SetDisplayMode(int /*curveMode*/) {}
+    // The report buttons: preview (1022, 1032), print (1136, 1137) and metafile (1128)
+    // give their output kind; Apply (1135) renders the page preview.
+    virtual void OnReport(int /*kind*/) {}
+    virtual void OnApply() {}
 
     // ---- handlers ----
     void OnSave();
@@ -115,6 +120,12 @@ protected:
     QGridLayout* SettingsGrid() const { return m_pSettingsGrid; }
     QGridLayout* ButtonRow() const { return m_pButtonGrid; }
     void AddPileField(int labelId, const CString& label, QWidget* control, int row, int column);
+    // The sensor fields, which only show the pile's values: the page's ids of H1, H2, L1,
+    // L2 and the wave-speed edit; C and the two calibration factors are common.
+    void AddSensorFields(int h1, int h2, int l1, int l2, int speed);
+    // The L2 label and edit for curve mode 1 (V2), else the L1 pair.
+    void ShowLengthPair(int curveMode, int l1Edit, int l2Edit);
+    void OnClicked(int id, std::function<void()> handler);
     void SetCurrentRow(int row);
     // A label of a preview static and its client size.
     QLabel* PreviewStatic(int id) const;

@@ -40,19 +40,7 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     : CPrintDlg(kProjectPage, infos, host, parent) {
     setWindowTitle(QStringLiteral("输出工程报告"));
     m_RunModal = [](QDialog& dlg) { return dlg.exec(); };
-    auto readOnly = [this](int id) {
-        QLineEdit* edit = MakeEdit(this, id);
-        edit->setReadOnly(true);
-        return edit;
-    };
-    AddPileField(0, QStringLiteral("H1(m)"), readOnly(kProH1), 4, 0);
-    AddPileField(0, QStringLiteral("H2(m)"), readOnly(kProH2), 4, 2);
-    AddPileField(kL1Label, QStringLiteral("L1(m)"), readOnly(kProL1), 5, 2);
-    AddPileField(kL2Label, QStringLiteral("L2(m)"), readOnly(kProL2), 6, 2);
-    AddPileField(0, QStringLiteral("C(m/s)"), readOnly(kCvEdit), 6, 0);
-    AddPileField(0, QStringLiteral("Cv(m/s)"), readOnly(kWaveSpeed), 8, 0);
-    AddPileField(0, QStringLiteral("标系1(mv/m/s)"), readOnly(kCalibration1), 10, 0);
-    AddPileField(0, QStringLiteral("标系2(mv/g)"), readOnly(kCalibration2), 10, 2);
+    AddSensorFields(kProH1, kProH2, kProL1, kProL2, kWaveSpeed);
     // The pile number and the shape are not shown on this page.
     for (int i = 0; i < PileGrid()->count(); ++i)
         if (auto* label = qobject_cast<QLabel*>(PileGrid()->itemAt(i)->widget());
@@ -70,18 +58,9 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     ButtonRow()->addWidget(MakeButton(this, kDatabase, QStringLiteral("导入数据库")), 0, ButtonRow()->columnCount());
     if (auto* count = qobject_cast<QAbstractButton*>(GetDlgItem(kCountInfo))) count->setText(QStringLiteral("信息统计(&S)"));
 
-    auto click = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id))) connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    click(kPreview, [this] { OnReport(CReportPrintHost::KindPreview); });
-    click(kPreview2, [this] { OnReport(CReportPrintHost::KindPreview); });
-    click(kPrint, [this] { OnReport(CReportPrintHost::KindPrint); });
-    click(kPrint2, [this] { OnReport(CReportPrintHost::KindPrint); });
-    click(kExportDoc, [this] { OnReport(CReportPrintHost::KindWord); });
-    click(kExportEmf, [this] { OnReport(CReportPrintHost::KindEmf); });
-    click(kApply, [this] { OnApply(); });
-    click(kStyle, [this] { OnStyle(); });
-    click(kExportBitmap, [this] { OnExportPileBitmap(); });
+    OnClicked(kExportDoc, [this] { OnReport(CReportPrintHost::KindWord); });
+    OnClicked(kStyle, [this] { OnStyle(); });
+    OnClicked(kExportBitmap, [this] { OnExportPileBitmap(); });
     // The word-processor report has no writer yet: its button waits for it.
     if (QWidget* doc = GetDlgItem(kExportDoc)) doc->setEnabled(false);
     connect(Combo(this, kRows), &QComboBox::activated, this, [this](int) { ValidateLayout(); });
@@ -190,17 +169,7 @@ void CPrintProDlg::OnReport(int kind) {
         SyncRecordFields(true);
         StoreLayout();
     }
-    CReportPrintHost* printing = PageHost().Printing();
-    if (!printing || !printing->GetReportHost()) return;
-    std::unique_ptr<CRepProjectA> builder = MakeProjectBuilder(*printing->GetReportHost(), this, LayoutA());
-    try {
-        builder->CollectItems();
-    } catch (const CFileException& e) {
-        ReportFileException(e);  // no report of part of the piles
-        return;
-    }
-    printing->SetBuilder(std::move(builder));
-    printing->Run(kind, this);
+    if (CReportPrintHost* printing = PageHost().Printing()) printing->PrintProjectReport(this, kind, LayoutA(), this);
     if (kind == CReportPrintHost::KindPreview) PageHost().ShowMainWindow();
 }
 
@@ -276,10 +245,4 @@ void CPrintProDlg::RenderWavePreview() {
     record->DrawForProjectReport(dc, params);
 }
 
-void CPrintProDlg::SetDisplayMode(int curveMode) {
-    const bool v2 = curveMode == 1;
-    for (int id : {kL2Label, kProL2})
-        if (QWidget* w = GetDlgItem(id)) w->setVisible(v2);
-    for (int id : {kL1Label, kProL1})
-        if (QWidget* w = GetDlgItem(id)) w->setVisible(!v2);
-}
+void CPrintProDlg::SetDisplayMode(int curveMode) { ShowLengthPair(curveMode, kProL1, kProL2); }

@@ -20,8 +20,8 @@ public:
     void SetDisplayMode(int curveMode) override;
 
     // Report buttons: 0 preview, 1 print, 2 word processor, 3 metafile.
-    void OnReport(int kind);
-    void OnApply();
+    void OnReport(int kind) override;
+    void OnApply() override;
     void OnReportTypeChanged(int selection);
     // Rows or columns changed: false (the rows choice put back) for a refused layout.
     bool ValidateLayout();

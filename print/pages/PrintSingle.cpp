@@ -25,19 +25,7 @@ using namespace PageId;
 CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* parent)
     : CPrintDlg(kSinglePage, infos, host, parent) {
     setWindowTitle(QStringLiteral("输出单桩报告"));
-    auto readOnly = [this](int id) {
-        QLineEdit* edit = MakeEdit(this, id);
-        edit->setReadOnly(true);
-        return edit;
-    };
-    AddPileField(0, QStringLiteral("H1(m)"), readOnly(kSingleH1), 4, 0);
-    AddPileField(0, QStringLiteral("H2(m)"), readOnly(kSingleH2), 4, 2);
-    AddPileField(kL1Label, QStringLiteral("L1(m)"), readOnly(kSingleL1), 5, 2);
-    AddPileField(kL2Label, QStringLiteral("L2(m)"), readOnly(kSingleL2), 6, 2);
-    AddPileField(0, QStringLiteral("C(m/s)"), readOnly(kCvEdit), 6, 0);
-    AddPileField(0, QStringLiteral("Cv(m/s)"), readOnly(kSingleSpeed), 8, 0);
-    AddPileField(0, QStringLiteral("标系1(mv/m/s)"), readOnly(kCalibration1), 10, 0);
-    AddPileField(0, QStringLiteral("标系2(mv/g)"), readOnly(kCalibration2), 10, 2);
+    AddSensorFields(kSingleH1, kSingleH2, kSingleL1, kSingleL2, kSingleSpeed);
     // The enlarged base is shown only on this page: what is typed there would not be
     // stored, so the edits take no typing.
     for (int id : {kBaseSize, kSecondBaseSize})
@@ -76,19 +64,10 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
             label && label->text() == QStringLiteral("字体系数"))
             label->hide();
 
-    auto click = [this](int id, auto handler) {
-        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id))) connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    click(kPreview, [this] { OnReport(CReportPrintHost::KindPreview); });
-    click(kPreview2, [this] { OnReport(CReportPrintHost::KindPreview); });
-    click(kPrint, [this] { OnReport(CReportPrintHost::KindPrint); });
-    click(kPrint2, [this] { OnReport(CReportPrintHost::KindPrint); });
-    click(kExportEmf, [this] { OnReport(CReportPrintHost::KindEmf); });
-    click(kExportDoc, [this] { OnExportWord(); });
+    OnClicked(kExportDoc, [this] { OnExportWord(); });
+    OnClicked(kExportBitmap, [this] { OnExportWaveBitmap(); });
     // The word-processor report has no writer yet: its button waits for it.
     if (QWidget* doc = GetDlgItem(kExportDoc)) doc->setEnabled(false);
-    click(kExportBitmap, [this] { OnExportWaveBitmap(); });
-    click(kApply, [this] { OnApply(); });
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage)), &QComboBox::activated, this,
             [this](int s) { OnLanguageChanged(s); });
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportFormat)), &QComboBox::activated, this,
@@ -156,13 +135,7 @@ void CPrintSingle::LoadSelectedPile() {
 
 void CPrintSingle::TakeRememberedText() { m_RememberedText = PagePile().m_AnalysisText2; }
 
-void CPrintSingle::SetDisplayMode(int curveMode) {
-    const bool v2 = curveMode == 1;
-    for (int id : {kL2Label, kSingleL2})
-        if (QWidget* w = GetDlgItem(id)) w->setVisible(v2);
-    for (int id : {kL1Label, kSingleL1})
-        if (QWidget* w = GetDlgItem(id)) w->setVisible(!v2);
-}
+void CPrintSingle::SetDisplayMode(int curveMode) { ShowLengthPair(curveMode, kSingleL1, kSingleL2); }
 
 void CPrintSingle::OnLanguageChanged(int selection) {
     PrintInfos()->Language = selection;

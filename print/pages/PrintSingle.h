@@ -16,10 +16,10 @@ public:
     void SetDisplayMode(int curveMode) override;
 
     // Report buttons: 0 preview, 1 print, 3 metafile (through the printing host).
-    void OnReport(int kind);
+    void OnReport(int kind) override;
     void OnExportWord();
     void OnExportWaveBitmap();
-    void OnApply();
+    void OnApply() override;
     void OnLanguageChanged(int selection);
 
     // The analysis text carried over to a pile that has none.
