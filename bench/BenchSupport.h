@@ -3,6 +3,7 @@
 // data files), a timer that measures an operation and its floor in the same iteration and
 // reports both on one line, the process's memory as the kernel and malloc see it, and the
 // run of the chosen benchmarks that ends every main.
+#include "platform/DrawContext.h"
 #include "tools/lib/TestDataFiles.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,17 @@ inline int RunBenchmarks(int& argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The main of a benchmark that draws: an application of type App (QGuiApplication, or
+// QApplication for widgets) offscreen with the program's font substitutions, then the
+// benchmarks.
+template <typename App>
+int RunDrawingBenchmarks(int& argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    InstallFontSubstitutions();
+    return RunBenchmarks(argc, argv);
 }
 
 }  // namespace Bench

@@ -74,9 +74,4 @@ BENCHMARK(PaintFromCachedBitmap)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // Text needs a running Qt application; the drawing runs headless.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    return Bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunDrawingBenchmarks<QGuiApplication>(argc, argv); }

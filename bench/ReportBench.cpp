@@ -107,9 +107,4 @@ BENCHMARK(FloorReadFileAndEmptyPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The report builder asks for the default printer: a full application, headless.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    return Bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunDrawingBenchmarks<QApplication>(argc, argv); }

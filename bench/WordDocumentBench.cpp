@@ -81,9 +81,4 @@ BENCHMARK(FiveHundredPageDocument)->Arg(500)->Unit(benchmark::kMillisecond)->Use
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    return Bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunDrawingBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,8 +1,9 @@
 #pragma once
 // A tiny tmpfs mounted for one test, so that a save can meet a full disk (the tests
 // run as root). Unmounted, with its folder, at the end of the test.
+#include "support/FileBytes.h"
+
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,14 +23,8 @@ public:
 
     bool mounted() const { return m_mounted; }
     QString file(const QString& name) const { return m_dir.filePath(name); }
-    bool write(const QString& name, const QByteArray& bytes) const {
-        QFile f(file(name));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
-    QByteArray read(const QString& name) const {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    bool write(const QString& name, const QByteArray& bytes) const { return TestFiles::WriteBytes(file(name), bytes); }
+    QByteArray read(const QString& name) const { return TestFiles::ReadBytes(file(name)); }
 
 private:
     QTemporaryDir m_dir;
