@@ -41,7 +41,7 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnCount(0);
     header()->setStretchLastSection(false);
-    header()->setMinimumSectionSize(0);  // the widths of the specification hold, however small
+    header()->setMinimumSectionSize(0);  // the widths of the column definition hold, however small
     header()->setSectionsClickable(false);
     setItemDelegate(new CellDelegate(this));
     setMouseTracking(false);

@@ -1,6 +1,6 @@
 #pragma once
 // The report-style list of the spectrum page (the f lines, the f' lines): columns from a
-// short specification "title,width;title,width;", a copy of every cell text with a text
+// short column definition "title,width;title,width;", a copy of every cell text with a text
 // and a background colour per cell, painted by the control itself. The keyboard, the
 // right button and mouse hovering do not change its selection; a left click selects a
 // row. It does not sort.
@@ -23,7 +23,7 @@ public:
         std::vector<COLORREF> backColours;
     };
 
-    // Appends the columns of the specification; 1 when the whole string was used, 0 when
+    // Appends the columns of the definition; 1 when the whole string was used, 0 when
     // a column was refused (the columns before it stay).
     int InsertColumnsFromSpec(const CString& spec);
     // A row at the end with one text per column (missing texts are empty); its index.

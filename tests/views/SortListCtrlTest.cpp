@@ -1,4 +1,4 @@
-// The report list of the spectrum page: columns from the specification, cell texts and
+// The report list of the spectrum page: columns from the column definition, cell texts and
 // colours, the highlight of selected rows, system colours, and the input it ignores.
 #include "views/SortListCtrl.h"
 
