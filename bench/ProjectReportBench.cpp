@@ -5,6 +5,7 @@
 // emitting the empty PDF pages. rss_growth_KiB is the growth of the resident set over
 // the job after a warm-up job of 50 piles. Run by hand from an optimised build
 // (build-rel/bench/ProjectReportBench).
+#include "BenchSupport.h"
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/DrawContext.h"
@@ -53,13 +54,6 @@ Fixture& Files() {
     return f;
 }
 
-long ResidentKiB() {
-    QFile f("/proc/self/statm");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
-}
-
 bool PrintReport(const QStringList& files, const QString& path) {
     BenchHost host;
     CReportPrintHost printing(&host);
@@ -76,15 +70,15 @@ void ProjectReportToPdf(benchmark::State& state) {
     const QStringList files = f.files.mid(0, int(state.range(0)));
     const QString path = f.dir.filePath("report.pdf");
     PrintReport(f.files.mid(0, 50), path);  // fonts and caches warm
-    const long before = ResidentKiB();
-    long peak = before;
+    const double before = Bench::ResidentBytes();
+    double peak = before;
     for (auto _ : state) {
         if (!PrintReport(files, path)) state.SkipWithError("the report was not written");
-        peak = std::max(peak, ResidentKiB());
+        peak = std::max(peak, Bench::ResidentBytes());
     }
     state.counters["per_pile"] =
         benchmark::Counter(double(files.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rss_growth_KiB"] = double(peak - before);
+    state.counters["rss_growth_KiB"] = (peak - before) / 1024.0;
 }
 BENCHMARK(ProjectReportToPdf)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 

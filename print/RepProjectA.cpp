@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -446,18 +445,9 @@ bool CRepProjectA::ExportEmf() {
     // No pile, no picture: no dialog and nothing opened.
     if (m_Records.empty()) return false;
     m_bRender = true;
-    float w = 0, h = 0;
-    GetPrintableSize(w, h);
-    float sx = 1.0f, sy = 1.0f;
-    GetDesktopScale(nullptr, sx, sy);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const float dpiX = screen ? float(screen->logicalDotsPerInchX()) : 96.0f;
-    const float dpiY = screen ? float(screen->logicalDotsPerInchY()) : 96.0f;
-    const int H = SaturatingTrunc(dpiY * h / 25.4f * sy);
-    const int W = SaturatingTrunc(dpiX * w / 25.4f * sx);
-    const float x = dpiY / 96.0f * sy;
-    const int g = SaturatingTrunc(2.0f * x), d5 = SaturatingTrunc(5.0f * x);
-    m_PageRects = ProjectBlockGrid(CRect(g, g, W - d5, H - g), Grid(), 15);
+    const MetafilePage size = MetafilePageSize();
+    const int W = size.width, H = size.height, g = size.g;
+    m_PageRects = ProjectBlockGrid(CRect(g, g, W - size.d5, H - g), Grid(), 15);
 
     const CString chosen = Host().AskSavePath("Project_" + Document().m_Project.ProjectName, "emf", "emf");
     if (chosen.isEmpty()) {

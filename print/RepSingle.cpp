@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <vector>
 
 namespace {
@@ -352,18 +351,9 @@ bool CRepSingle::ExportEmf() {
     if (!canvas) return false;
 
     m_bRender = true;
-    float w = 0, h = 0;
-    GetPrintableSize(w, h);
-    float sx = 1.0f, sy = 1.0f;
-    GetDesktopScale(nullptr, sx, sy);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const float dpiX = screen ? float(screen->logicalDotsPerInchX()) : 96.0f;
-    const float dpiY = screen ? float(screen->logicalDotsPerInchY()) : 96.0f;
-    const int H = SaturatingTrunc(dpiY * h / 25.4f * sy);
-    const int W = SaturatingTrunc(dpiX * w / 25.4f * sx);
-    const float x = dpiY / 96.0f * sy;
-    const int g = SaturatingTrunc(2.0f * x), d5 = SaturatingTrunc(5.0f * x);
-    const CRect page(g, g, W - d5, H - g);
+    const MetafilePage size = MetafilePageSize();
+    const int W = size.width, H = size.height, g = size.g;
+    const CRect page(g, g, W - size.d5, H - g);
     if (m_PageRects.empty()) m_PageRects.push_back(page);
     else m_PageRects.front() = page;
 

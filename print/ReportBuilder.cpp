@@ -75,6 +75,23 @@ void CReportBuilder::GetPrintableSize(float& width, float& height) const {
     if (s.PrintFooter || s.PrintPage) height -= kBandMm;
 }
 
+CReportBuilder::MetafilePage CReportBuilder::MetafilePageSize() const {
+    float w = 0, h = 0;
+    GetPrintableSize(w, h);
+    float sx = 1.0f, sy = 1.0f;
+    GetDesktopScale(nullptr, sx, sy);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const float dpiX = screen ? float(screen->logicalDotsPerInchX()) : 96.0f;
+    const float dpiY = screen ? float(screen->logicalDotsPerInchY()) : 96.0f;
+    MetafilePage page;
+    page.height = SaturatingTrunc(dpiY * h / 25.4f * sy);
+    page.width = SaturatingTrunc(dpiX * w / 25.4f * sx);
+    const float x = dpiY / 96.0f * sy;
+    page.g = SaturatingTrunc(2.0f * x);
+    page.d5 = SaturatingTrunc(5.0f * x);
+    return page;
+}
+
 int CReportBuilder::FitTextFont(CSize target, CDC& dc, CReportBuilder& builder, int kind, const CString& text, int h0) {
     const float s = float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f;
     const int minimum = SaturatingTrunc(s * 5.3333335f);

@@ -56,6 +56,12 @@ public:
     void ReadPrinterResolution();
     // The printable size of the A4 page in millimetres (margins, header and footer bands off).
     void GetPrintableSize(float& width, float& height) const;
+    // The size of a metafile page in screen pixels (the printable size at the screen's
+    // resolution and desktop scale) and its two insets: g = 2 and d5 = 5 screen units.
+    struct MetafilePage {
+        int width = 0, height = 0, g = 0, d5 = 0;
+    };
+    MetafilePage MetafilePageSize() const;
     // Makes ever smaller fonts of a kind until the text fits target.cx; the final height.
     static int FitTextFont(CSize target, CDC& dc, CReportBuilder& builder, int kind, const CString& text, int h0);
 
