@@ -21,6 +21,8 @@
 class CPrintInfos;
 class WordSinglePileSource;
 class WordCountInfoSource;
+class WordProjectSource;
+class QImage;
 
 enum class WordTemplate { CountInfoA, CountInfoB, Project, Single, SingleEnglish };
 
@@ -38,6 +40,10 @@ struct SinglePictureGeometry {
     CRect draw;
 };
 SinglePictureGeometry ComputeSinglePicture(int dpiX, int dpiY, float lineSpacingPt, float sx, float sy);
+
+// A one-bit picture by our own rule: every pixel that is not white becomes black, so light
+// curves stay visible where a nearest-colour reduction would make them white.
+QImage OneBitPicture(const QImage& image);
 
 class CWordOffice {
 public:
@@ -89,6 +95,10 @@ public:
     // picture cannot be made (the message names it).
     bool WriteSingleReport(WordSinglePileSource& source, const CPrintInfos& settings, const CString& pictureFolder);
     bool WriteCountInfoReport(WordCountInfoSource& source, const CPrintInfos& settings, int layout);
+    // The project report (coded: layout B): page set-up, one page table per report page,
+    // a pile block in every cell, header and footer; pictures in pictureFolder.
+    bool WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded,
+                            const CString& pictureFolder);
 
     // Page geometry of the last ApplyPageSetup, in points.
     float m_UsableWidth = 0.0f;
@@ -104,6 +114,7 @@ public:
     static CString NextSinglePictureName();
 
 private:
+    friend class WordProjectWriter;
     // A plain Chinese message box with the exclamation icon; kept for LastMessage.
     void Fail(const CString& text);
     void WriteSinglePilePage(int page, bool english, const std::array<CString, 23>& texts,

@@ -37,3 +37,34 @@ public:
     virtual std::vector<WordCountInfoRow> Rows() = 0;
     virtual CString ProjectName() const = 0;
 };
+
+// One pile of the project report as its word-processor block shows it.
+struct WordProjectPile {
+    CString projectName;                   // the page heading's project
+    std::array<CString, 16> label, value;  // information items 0 to 15 in the report language
+    CString assessment;                    // the integrity assessment text
+    // The coded block's texts and values.
+    CString instrumentModel, pileNumber, testDate, company, title;
+    float diameter = 0, length = 0, waveSpeed = 0;
+    int lowPass = 0, highPass = 0, gain = 0;
+};
+
+// The project report: its piles in report order, the grid of blocks and the drawing of a
+// pile's curves.
+class WordProjectSource {
+public:
+    virtual ~WordProjectSource() = default;
+    virtual int RecordCount() const = 0;
+    // The page's blocks, rows x columns, in the ranges the report takes.
+    virtual void Grid(int& rows, int& columns) const = 0;
+    virtual void Pile(int index, WordProjectPile& pile) const = 0;
+    // Draws the pile's curves into rect of dc with labels in font; raises CFileException
+    // when its file can no longer be read.
+    virtual void DrawCurves(int index, CDC& dc, const CRect& rect, const GdiFont& font) = 0;
+    // The label font of a pile picture for the vertical scale factor.
+    virtual GdiFont PictureFont(float sy) const = 0;
+    virtual void DesktopScale(float& sx, float& sy) const {
+        sx = 1.0f;
+        sy = 1.0f;
+    }
+};

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -667,6 +668,11 @@ void FieldCode(XMLElement* p, const QString& code, bool hidden = false) {
 XMLElement* BuildParagraph(XMLDocument& doc, const WordParagraph& para) {
     XMLElement* p = doc.NewElement("w:p");
     XMLElement* pPr = p->InsertNewChildElement("w:pPr");
+    if (para.exactLineSpacingPt > 0) {
+        XMLElement* s = Ensure(pPr, "w:spacing", kPPrOrder);
+        s->SetAttribute("w:line", Twips(para.exactLineSpacingPt));
+        s->SetAttribute("w:lineRule", "exact");
+    }
     Ensure(pPr, "w:jc", kPPrOrder)->SetAttribute("w:val", AlignValue(para.align));
     XMLElement* rPr = doc.NewElement("w:rPr");
     ApplyFont(rPr, para.font, para.sizePt, para.bold);
@@ -968,8 +974,18 @@ static bool AddPicture(WordDocument::Package& pkg, const QString& path, double w
         *error = path + ": no picture to insert";
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     QString ext;
+    if (bytes.startsWith("BM")) {
+        // A Windows bitmap goes into the package as PNG, which every word processor takes.
+        QImage bitmap;
+        QBuffer png;
+        if (!bitmap.loadFromData(bytes, "BMP") || !png.open(QIODevice::WriteOnly) || !bitmap.save(&png, "PNG")) {
+            *error = path + ": damaged picture";
+            return false;
+        }
+        bytes = png.data();
+    }
     if (IsEnhancedMetafile(path) && bytes.size() >= 40) {
         ext = "emf";
         // The picture frame in 0.01 mm: 360 EMU each.

@@ -78,6 +78,7 @@ struct WordParagraph {
     QString font;
     double sizePt = 0;
     bool bold = false;
+    double exactLineSpacingPt = 0;  // 0: single spacing
 };
 
 // Paper, orientation and margins of every section, in millimetres.

@@ -488,14 +488,3 @@ bool CRepProjectA::ExportEmf() {
     return m_EmfFailed.isEmpty();
 }
 
-void CRepProjectA::ExportWord() {
-    // The program's templates are Office Open XML templates beside the executable.
-    const CString name = QStringLiteral("ProjectReport.dotx");
-    const CString path = QGuiApplication::applicationDirPath() + "/" + name;
-    if (!QFileInfo::exists(path)) {
-        ShowOwnBox(name + QString::fromUtf8(" 模板文件不存在!"), QString::fromUtf8("提示"),
-                   name + " template file does't exist!", QString::fromUtf8("提示"));
-        return;
-    }
-    CollectItems();
-}

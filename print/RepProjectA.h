@@ -43,7 +43,14 @@ public:
     void SetPrintArea(const CRect& area, CDC& dc) override;
     void LayoutPage(CRect block, CDC& dc) override;
     void CollectItems() override;
+    // The word-processor document of the chosen piles, opened with the desktop's handler.
     void ExportWord() override;
+    // The document itself: its path (outputPath, or a new name in the work folder), or
+    // empty after the message that said why none was written.
+    CString WriteWordDocument(const CString& outputPath = CString());
+    // Record r's curves into rect of dc for its word-processor block, read for the drawing
+    // and let go after it; raises CFileException when its file can no longer be read.
+    void DrawWordPicture(int r, CDC& dc, const CRect& rect, const GdiFont& font);
     bool ExportEmf() override;
     const QImage* RenderBitmap(const CRect& target) override;
     void SetPreviewMode(bool on) override;

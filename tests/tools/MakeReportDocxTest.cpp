@@ -1,4 +1,4 @@
-// make-report's word-processor documents: --docx of the single-pile report and the
+// make-report's word-processor documents: --docx of the single-pile and project reports and the
 // count-a and count-b kinds, converted by LibreOffice and read back (pages and the piles'
 // texts), and their failures: a data file that cannot be read, an output that cannot be
 // written, a bad command line.
@@ -91,5 +91,23 @@ TEST(MakeReportDocx, FailuresLeaveNoDocument) {
         err.clear();
         EXPECT_EQ(RunMakeReport(args, out, err), 1) << args.join(' ').toStdString();
         EXPECT_TRUE(err.contains("usage"));
+    }
+}
+
+TEST(MakeReportDocx, ProjectKindsWriteTheirDocument) {
+    TempDir dir;
+    const QStringList piles = WritePiles(dir, 2001, 6);
+    for (const char* kind : {"project-a", "project-b"}) {
+        QByteArray out, err;
+        const QString docx = dir.file(QString("%1.docx").arg(kind));
+        ASSERT_EQ(RunMakeReport(QStringList{kind, dir.file("p.pdf")} + piles + QStringList{"--docx", docx}, out, err), 0)
+            << err.toStdString();
+        EXPECT_TRUE(out.contains(docx.toUtf8()));
+        QString error;
+        const QString pdf = ConvertWithLibreOffice(docx, "pdf", dir.path(), &error);
+        ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+        ASSERT_EQ(PdfPageCount(pdf), 2) << kind;
+        EXPECT_TRUE(NoSpace(PdfText(pdf, 1)).contains("ZK-5")) << kind;
+        EXPECT_TRUE(NoSpace(PdfText(pdf, 2)).contains("ZK-6")) << kind;
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace MakeReport {
 
@@ -24,7 +25,7 @@ namespace {
 constexpr int kDpi = 600;
 const char* const kUsage =
     "usage: make-report single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX] [--docx OUT.docx]\n"
-    "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX]\n"
+    "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX] [--docx OUT.docx]\n"
     "       make-report count-a|count-b OUT.docx FILE... [--english]\n";
 
 // The program's report host without windows: a document of default settings, the save
@@ -64,7 +65,7 @@ bool Parse(const QStringList& args, Options& o) {
         } else if (a == "--settings" && !single) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
             o.settings = args[++i];
-        } else if (a == "--emf" || ((a == "--bmp" || a == "--docx") && single)) {
+        } else if (a == "--emf" || a == "--docx" || (a == "--bmp" && single)) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) return false;
             (a == "--emf" ? o.emfPrefix : a == "--bmp" ? o.bmpPrefix : o.docx) = args[++i];
         } else if (a.startsWith("--")) {
@@ -78,6 +79,21 @@ bool Parse(const QStringList& args, Options& o) {
 
 QByteArray FileError(const QString& path, const CFileException& e) {
     return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
+}
+
+// The word-processor document through write, from the templates as make-templates writes
+// them; 0, or 3 with the reason on err.
+int WriteDocx(ToolReportHost& tool, const QString& docx, const std::function<CString()>& write, QByteArray& err) {
+    QString why;
+    if (!tool.m_work.isValid() || !ReportTemplates::WriteAll(tool.TemplateFolder(), &why)) {
+        err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
+        return 3;
+    }
+    if (write().isEmpty()) {
+        err += QString("make-report: cannot write %1: %2\n").arg(docx, GetWordOffice().LastMessage()).toUtf8();
+        return 3;
+    }
+    return 0;
 }
 
 // The project report of the files, in order and all chosen, through the builder and the
@@ -121,6 +137,11 @@ int RunProject(const Options& o, ToolReportHost& tool, QByteArray& out, QByteArr
         return 3;
     }
     out += (o.pdf + "\n").toUtf8();
+    if (!o.docx.isEmpty()) {
+        const QString docx = QFileInfo(o.docx).absoluteFilePath();
+        if (const int status = WriteDocx(tool, docx, [&] { return report->WriteWordDocument(docx); }, err)) return status;
+        out += (docx + "\n").toUtf8();
+    }
     if (o.emfPrefix.isEmpty()) return 0;
     tool.m_nextSavePath = o.emfPrefix + ".emf";
     bool written = false;
@@ -175,16 +196,8 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
     out += (o.pdf + "\n").toUtf8();
 
     if (!o.docx.isEmpty()) {
-        QString why;
-        if (!tool.m_work.isValid() || !ReportTemplates::WriteAll(tool.TemplateFolder(), &why)) {
-            err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
-            return 3;
-        }
         const QString docx = QFileInfo(o.docx).absoluteFilePath();
-        if (report->WriteWordDocument(docx).isEmpty()) {
-            err += QString("make-report: cannot write %1: %2\n").arg(docx, GetWordOffice().LastMessage()).toUtf8();
-            return 3;
-        }
+        if (const int status = WriteDocx(tool, docx, [&] { return report->WriteWordDocument(docx); }, err)) return status;
         out += (docx + "\n").toUtf8();
     }
 

@@ -8,7 +8,7 @@
 
 namespace MakeReport {
 // args = single OUT.pdf FILE... [--english] [--emf PREFIX] [--bmp PREFIX] [--docx OUT.docx], or
-// project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX]: the project report of
+// project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX] [--docx OUT.docx]: the project report of
 // layout A or B with the report settings of a settings file (default ones without), --emf
 // also writing each page's metafile as PREFIX_第N页.emf; --docx also writes the
 // word-processor document of the same piles from the program's templates; or

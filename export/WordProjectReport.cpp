@@ -1,0 +1,323 @@
+// The project document: one borderless page table per report page (each page a section),
+// the optional project-name line above it, and in every cell one pile block: a nested
+// table of the pile's information items, its curve picture and its assessment, in the
+// Chinese, English or coded arrangement.
+#include "export/EmfCanvas.h"
+#include "export/WordBlockLayout.h"
+#include "export/WordOffice.h"
+#include "export/WordReportSources.h"
+#include "model/PrintInfos.h"
+#include "platform/BitmapFile.h"
+#include "platform/NumericCast.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// The picture names of the three block writers, each used in turn from its own counter.
+CString NextName(int& counter, const char* extension) {
+    const CString name = QString("PRO-%1.%2").arg(10 + counter, 4, 10, QChar('0')).arg(extension);
+    counter = (counter + 1) % 5;
+    return name;
+}
+int g_CnCounter = 0, g_EnCounter = 0, g_CodedCounter = 0;
+
+}  // namespace
+
+QImage OneBitPicture(const QImage& image) {
+    QImage mono(image.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) mono.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
+    }
+    return mono;
+}
+
+// The pile blocks of one export: the page tables and their cells.
+class WordProjectWriter {
+public:
+    WordProjectWriter(CWordOffice& office, WordProjectSource& source, const CPrintInfos& s, bool coded, const CString& folder)
+        : m_office(office), m_doc(office.Document()), m_source(source), m_s(s), m_coded(coded), m_folder(folder) {
+        m_source.Grid(m_rows, m_columns);
+        if (coded) m_columns = 1;
+        m_rows = std::max(1, m_rows);
+        m_columns = std::max(1, m_columns);
+        m_source.DesktopScale(m_sx, m_sy);
+        const EmfPaintDevice::Reference screen = CEmfCanvas::ScreenReference();
+        m_dpiX = screen.logicalDpi.width();
+        m_dpiY = screen.logicalDpi.height();
+    }
+
+    bool WritePages(int& pages);
+
+private:
+    bool Block(int index, const WordCell& cell, const WordProjectPile& pile);
+    bool CodedBlock(int index, const WordCell& cell, const WordProjectPile& pile);
+    // The pile's curves into a picture file: an enhanced metafile (Chinese block) or a
+    // one-bit bitmap (the others); empty after the message that it could not be written.
+    CString MetafilePicture(int index, int width, int height);
+    CString BitmapPicture(int index, int height, int& counter);
+    void Text(const WordCell& cell, const CString& text) {
+        m_doc.SetCellText(cell, text);
+        m_doc.SetVerticalCenter(cell);
+    }
+    void FormatBlockTable(const WordTable& t, const WordBlockLayout& L) {
+        m_doc.SetTableWidth(t, L.width);
+        m_doc.SetColumnWidths(t, L.width / float(L.columns));
+        m_doc.SetAutoFit(t, WordAutoFit::Fixed);
+        m_doc.SetBorders(t, true);
+        m_doc.SetFont(t, U("宋体"), L.fontSize, false);
+        m_doc.SetAlignment(t, WordAlign::Left);
+        m_doc.SetLineSpacing(t, L.lineRule == 4.0f ? L.lineSpacing : 0.0);
+        m_doc.SetCellPadding(t, 0, 0, 0, 0);
+    }
+
+    CWordOffice& m_office;
+    WordDocument& m_doc;
+    WordProjectSource& m_source;
+    const CPrintInfos& m_s;
+    bool m_coded;
+    CString m_folder;
+    int m_rows = 5, m_columns = 1;
+    float m_sx = 1, m_sy = 1;
+    int m_dpiX = 96, m_dpiY = 96;
+};
+
+bool WordProjectWriter::WritePages(int& pages) {
+    const bool english = m_s.Language != 0;
+    const bool heading = m_s.HeadInfo[0] != 0;
+    const float W = m_office.m_UsableWidth;
+    const float H = m_office.m_UsableHeight - 2 - 23 - (heading ? 11 : 0);
+    ComputeInfoGrid(m_s, m_office.m_InfoRows, m_office.m_InfoCells);
+    const int perPage = m_rows * m_columns;
+    const int count = m_source.RecordCount();
+    WordTable page;
+    int row = 1, column = 1;
+    pages = 0;
+    for (int k = 0; k < count; ++k) {
+        WordProjectPile pile;
+        m_source.Pile(k, pile);
+        if (k % perPage == 0) {
+            if (k > 0) m_doc.AppendSectionBreak();
+            ++pages;
+            if (heading) {
+                WordParagraph p;
+                p.font = U("宋体");
+                p.sizePt = 11;
+                p.exactLineSpacingPt = 12;
+                p.runs.push_back(WordRun::Plain((english ? CString("ProjectName:") : U("工程名称：")) + pile.projectName));
+                m_doc.AppendParagraph(p);
+            }
+            page = m_doc.AppendTable(m_rows, m_columns);
+            m_doc.SetTableWidth(page, W);
+            m_doc.SetAutoFit(page, WordAutoFit::Fixed);
+            m_doc.SetAlignment(page, WordAlign::Center);
+            m_doc.SetRowHeight(page, 0, (H - 2) / float(m_rows), WordHeightRule::Exactly);
+            m_doc.SetColumnWidths(page, (W - 2) / float(m_columns));
+            m_doc.SetBorders(page, false);
+            m_doc.SetCellPadding(page, 1, 1, 1, 1);
+            row = column = 1;
+        }
+        const WordCell cell = m_doc.Cell(page, row, column);
+        if (!(m_coded ? CodedBlock(k, cell, pile) : Block(k, cell, pile))) return false;
+        if (column < m_columns) {
+            ++column;
+        } else {
+            ++row;
+            column = 1;
+        }
+    }
+    return true;
+}
+
+CString WordProjectWriter::MetafilePicture(int index, int width, int height) {
+    const CString path = QDir(m_folder).filePath(NextName(g_CnCounter, "emf"));
+    if (QFileInfo::exists(path)) QFile::remove(path);
+    CEmfCanvas canvas;
+    CDC* dc = canvas.Create(path, std::max(1, width), std::max(1, height));
+    if (!dc) {
+        m_office.Fail(U("图片文件无法写入: ") + path);
+        return CString();
+    }
+    dc->FillSolidRect(CRect(0, 0, width, height), kWhite);
+    m_source.DrawCurves(index, *dc, CRect(0, 0, SaturatingTrunc(float(width) * m_sx), SaturatingTrunc(float(height) * m_sy)),
+                        m_source.PictureFont(m_sy));
+    if (!canvas.Close()) {
+        m_office.Fail(U("图片文件无法写入: ") + path);
+        return CString();
+    }
+    return path;
+}
+
+CString WordProjectWriter::BitmapPicture(int index, int height, int& counter) {
+    const CString path = QDir(m_folder).filePath(NextName(counter, "TMP"));
+    QImage image = CDC::CreateCompatibleBitmap(1000, std::max(1, height));
+    if (image.isNull()) {
+        m_office.Fail(U("位图无法创建: ") + path);
+        return CString();
+    }
+    {
+        CDC dc(&image, 96, 96, false);
+        dc.FillSolidRect(CRect(0, 0, image.width(), image.height()), kWhite);
+        m_source.DrawCurves(index, dc, CRect(0, 0, 1000, image.height()), m_source.PictureFont(m_sy));
+    }
+    if (!SaveBitmapFile(OneBitPicture(image), path, 1)) {
+        m_office.Fail(U("图片文件无法写入: ") + path);
+        return CString();
+    }
+    return path;
+}
+
+bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProjectPile& pile) {
+    const bool english = m_s.Language != 0;
+    const int f = m_office.m_InfoRows, n = m_office.m_InfoCells;
+    const int S = m_s.Spectrum ? 1 : 0, Q = m_s.QualityAssess ? 1 : 0;
+    const WordBlockLayout L =
+        ComputeBlockLayout(m_s, m_office.m_UsableWidth, m_office.m_UsableHeight, m_rows, m_columns, f, n, false);
+    const WordTable t = m_doc.AddNestedTable(cell, L.rows, L.columns);
+    FormatBlockTable(t, L);
+    const int r = L.pictureUnits;
+    const bool twoColumns = m_columns == 2;
+    m_doc.SetRowHeight(t, 0, float(f) * L.unit, WordHeightRule::Exactly);
+    m_doc.SetRowHeight(t, 2, float(r) * L.unit, WordHeightRule::Exactly);
+    if (S) m_doc.SetRowHeight(t, 3, 6 * L.unit, WordHeightRule::Exactly);
+    if (Q && twoColumns) {
+        m_doc.SetRowHeight(t, 2, float(r - 1) * L.unit, WordHeightRule::Exactly);
+        m_doc.SetRowHeight(t, S ? 4 : 3, 2 * L.unit, WordHeightRule::Exactly);
+    }
+
+    // The information row: one cell over the width, holding f rows of n item cells.
+    m_doc.MergeCells(t, 1, 1, L.columns);
+    int pictureRow = 2;
+    if (n == 0) {
+        m_doc.DeleteRow(t, 1);
+        pictureRow = 1;
+    } else {
+        const WordTable info = m_doc.AddNestedTable(m_doc.Cell(t, 1, 1), f, n);
+        m_doc.SetTableWidth(info, L.width);
+        m_doc.SetColumnWidths(info, L.width / float(n));
+        m_doc.SetBorders(info, true);
+        m_doc.SetFont(info, U("宋体"), L.fontSize, false);
+        m_doc.SetLineSpacing(info, L.lineRule == 4.0f ? L.lineSpacing : 0.0);
+        m_doc.SetCellPadding(info, 0, 0, 0, 0);
+        m_doc.SetRowHeight(info, 0, L.unit, WordHeightRule::Exactly);
+        int ir = 1, ic = 1;
+        for (int j = 1; j <= 15; ++j) {
+            if (!m_s.HeadInfo[j]) continue;
+            Text(m_doc.Cell(info, ir, ic), pile.label[size_t(j)] + pile.value[size_t(j)]);
+            if (++ic > 8) {
+                ++ir;
+                ic = 1;
+            }
+        }
+        m_doc.SetAutoFit(info, WordAutoFit::Content);
+    }
+
+    // The picture over the whole width of its row.
+    const float pictureHeightPt = float(Q && twoColumns ? r - 1 : r) * L.unit;
+    CString path;
+    float widthPt = L.width, heightPt = 0;
+    if (!english) {
+        const float line = L.lineRule == 4.0f ? L.lineSpacing : 12.0f;
+        float h = (pictureHeightPt - line) * float(m_dpiY) / 72.0f;
+        if (f == 2) h -= line * float(m_dpiY) / 72.0f;
+        const int w = SaturatingTrunc(L.width * float(m_dpiX) / 72.0f);
+        const int hp = std::max(1, SaturatingTrunc(h));
+        path = MetafilePicture(index, w, hp);
+        heightPt = float(hp) * 72.0f / float(m_dpiY);
+        widthPt = float(w) * 72.0f / float(m_dpiX);
+    } else {
+        const int h = SaturatingTrunc(L.pictureRatio * 1000.0f);
+        path = BitmapPicture(index, h, g_EnCounter);
+        heightPt = widthPt * float(std::max(1, h)) / 1000.0f;
+    }
+    if (path.isEmpty()) return false;
+    m_doc.MergeCells(t, pictureRow, 1, L.columns);
+    const WordCell pictureCell = m_doc.Cell(t, pictureRow, 1);
+    m_doc.SetLineSpacing(pictureCell, 0);
+    if (!m_doc.AppendCellPicture(pictureCell, path, widthPt, heightPt)) {
+        m_office.Fail(U("图片插入失败: ") + m_doc.LastError());
+        return false;
+    }
+
+    if (Q) {
+        // With the spectrum row reserved the assessment takes the last row.
+        const int row = S ? m_doc.RowCount(t) : pictureRow + 1;
+        m_doc.MergeCells(t, row, 1, L.columns);
+        Text(m_doc.Cell(t, row, 1), U(" 完整性评价:") + pile.assessment);
+    }
+    return true;
+}
+
+bool WordProjectWriter::CodedBlock(int index, const WordCell& cell, const WordProjectPile& pile) {
+    const WordBlockLayout L = ComputeBlockLayout(m_s, m_office.m_UsableWidth, m_office.m_UsableHeight, m_rows, m_columns,
+                                                 m_office.m_InfoRows, m_office.m_InfoCells, true);
+    const WordTable t = m_doc.AddNestedTable(cell, 4, 6);
+    FormatBlockTable(t, L);
+    m_doc.SetRowHeight(t, 0, L.unit, WordHeightRule::Exactly);
+    m_doc.SetRowHeight(t, 3, 6 * L.unit, WordHeightRule::Exactly);
+    // Rows 1, 2 and 4: four cells and two cells merged.
+    const CString pairs[3][2] = {{pile.projectName, pile.instrumentModel},
+                                 {pile.pileNumber, pile.testDate},
+                                 {pile.company, pile.title}};
+    const int rowsOf[3] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        const int row = rowsOf[i];
+        m_doc.MergeCells(t, row, 1, 4);
+        m_doc.MergeCells(t, row, 2, 3);
+        Text(m_doc.Cell(t, row, 1), " " + pairs[i][0]);
+        Text(m_doc.Cell(t, row, 2), " " + pairs[i][1]);
+    }
+    // Row 3: the six coded values beside the picture.
+    const WordTable legend = m_doc.AddNestedTable(m_doc.Cell(t, 3, 1), 6, 1);
+    m_doc.SetTableWidth(legend, L.columnWidth);
+    m_doc.SetColumnWidths(legend, L.columnWidth);
+    m_doc.SetBorders(legend, true);
+    m_doc.SetFont(legend, U("宋体"), L.fontSize, false);
+    m_doc.SetCellPadding(legend, 0, 0, 0, 0);
+    m_doc.SetRowHeight(legend, 0, L.unit, WordHeightRule::Exactly);
+    const CString values[6] = {QString::asprintf(" SZPI:%d m", SaturatingTrunc(std::round(double(pile.diameter)))),
+                               QString::asprintf(" LGPI:%.2f m", double(pile.length)),
+                               QString::asprintf(" PWPI:%.2f m/s", double(pile.waveSpeed)),
+                               QString::asprintf(" PALO:%d Hz", pile.lowPass),
+                               QString::asprintf(" PAHI:%d Hz", pile.highPass),
+                               QString::asprintf(" FXEX:%d", pile.gain)};
+    for (int i = 0; i < 6; ++i) Text(m_doc.Cell(legend, i + 1, 1), values[i]);
+    m_doc.MergeCells(t, 3, 2, 6);
+    const int h = SaturatingTrunc(L.pictureRatio2 * 1000.0f);
+    const CString path = BitmapPicture(index, h, g_CodedCounter);
+    if (path.isEmpty()) return false;
+    const float widthPt = L.width - L.columnWidth;
+    const WordCell pictureCell = m_doc.Cell(t, 3, 2);
+    m_doc.SetLineSpacing(pictureCell, 0);
+    if (!m_doc.AppendCellPicture(pictureCell, path, widthPt, widthPt * float(std::max(1, h)) / 1000.0f)) {
+        m_office.Fail(U("图片插入失败: ") + m_doc.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool CWordOffice::WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded,
+                                     const CString& pictureFolder) {
+    if (!HasDocument()) return false;
+    if (!EnsureTempFolder(pictureFolder)) {
+        Fail(U("无法创建文件夹: ") + pictureFolder);
+        return false;
+    }
+    ApplyPageSetup(settings);
+    WordProjectWriter writer(*this, source, settings, coded, pictureFolder);
+    int pages = 0;
+    if (!writer.WritePages(pages)) return false;
+    if (WantsHeaderFooter(settings)) WriteHeaderFooter(settings, pages);
+    return true;
+}
