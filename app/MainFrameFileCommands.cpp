@@ -2,6 +2,7 @@
 #include "app/FrameDocument.h"
 #include "app/MainFrame.h"
 #include "app/PrintSettingsPages.h"
+#include "app/SpreadsheetCommands.h"
 #include "app/ZYN_KAPApp.h"
 #include "dialogs/CurveFormatPages.h"
 #include "dialogs/MyPropertySheet.h"
@@ -242,6 +243,5 @@ void CMainFrame::RegisterFileCommands() {
     AddCommand(ID_SET_CURVE_FORMAT, [c] { c->CurveFormatDialog(); });
     AddCommand(ID_SET_WAVE_PARA, [c] { c->WaveParameterDialog(); });
     AddCommand(ID_SET_REFINE_DQ, [c] { c->RefineIndexDQ(); });
-    // The spreadsheet export (ID_EXPORT_SPREADSHEET) and the test import (ID_TEST_IMPORT)
-    // stay without a handler, so disabled, until the spreadsheet connection exists.
+    RegisterSpreadsheetCommands(*this);
 }

@@ -69,6 +69,14 @@ CString QtPromptService::GetSaveFileName(const CString& proposedName, const CStr
     return dialog.selectedFiles().front();
 }
 
+CString QtPromptService::GetOpenFileName(const CString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
+    return dialog.selectedFiles().front();
+}
+
 void QtPromptService::ShellOpen(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 CString QtPromptService::BrowseForFolder(const CString& title) {

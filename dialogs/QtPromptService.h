@@ -9,6 +9,7 @@ public:
     int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override;
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
+    CString GetOpenFileName(const CString& filter) override;
     void ShellOpen(const CString& path) override;
     CString BrowseForFolder(const CString& title) override;
     bool ChooseColor(COLORREF& colour) override;

@@ -27,6 +27,7 @@ CString g_messageCaption;
 }  // namespace
 
 CString PromptService::GetSaveFileName(const CString&, const CString&, const CString&) { return CString(); }
+CString PromptService::GetOpenFileName(const CString&) { return CString(); }
 void PromptService::ShellOpen(const CString&) {}
 CString PromptService::BrowseForFolder(const CString&) { return CString(); }
 

@@ -31,6 +31,9 @@ public:
     // ("bmp"), filter a Qt name filter ("bmp (*.bmp)"). The headless service cancels.
     virtual CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                                     const CString& filter);
+    // The framework's open dialog for one existing file: its path, or an empty text on
+    // Cancel. filter a Qt name filter. The headless service cancels.
+    virtual CString GetOpenFileName(const CString& filter);
     // The shell's "open" verb on a file (shown normally). The headless service opens nothing.
     virtual void ShellOpen(const CString& path);
     // The shell's folder browser (file-system folders only) with its title: the chosen

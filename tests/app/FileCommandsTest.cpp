@@ -91,13 +91,13 @@ TEST_F(FileCommandsTest, UpdateRulesFollowTheFileTheViewAndTheAnalysisMode) {
         const char* expected;
     } cases[] = {
         //                         save bmp refine help conv mode xls import
-        {false, List, 2, 0,        "d"  "d" "d"    "E"  "E"  "E"  "d" "d"},
-        {true, List, 2, 1,         "E"  "E" "d"    "E"  "E"  "M"  "d" "d"},
-        {true, Average, 2, 0,      "E"  "E" "d"    "E"  "E"  "E"  "d" "d"},
-        {true, Wave, 2, 0,         "E"  "E" "E"    "E"  "E"  "E"  "d" "d"},
-        {true, Analysis, 2, 0,     "E"  "E" "E"    "E"  "E"  "E"  "d" "d"},
-        {true, Analysis, 1, 0,     "E"  "E" "d"    "E"  "E"  "E"  "d" "d"},
-        {false, Wave, 2, 0,        "d"  "d" "E"    "E"  "E"  "E"  "d" "d"},
+        {false, List, 2, 0,        "d"  "d" "d"    "E"  "E"  "E"  "d" "E"},
+        {true, List, 2, 1,         "E"  "E" "d"    "E"  "E"  "M"  "E" "E"},
+        {true, Average, 2, 0,      "E"  "E" "d"    "E"  "E"  "E"  "E" "E"},
+        {true, Wave, 2, 0,         "E"  "E" "E"    "E"  "E"  "E"  "E" "E"},
+        {true, Analysis, 2, 0,     "E"  "E" "E"    "E"  "E"  "E"  "E" "E"},
+        {true, Analysis, 1, 0,     "E"  "E" "d"    "E"  "E"  "E"  "E" "E"},
+        {false, Wave, 2, 0,        "d"  "d" "E"    "E"  "E"  "E"  "d" "E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -52,6 +52,17 @@ public:
         m_folders.pop_front();
         return folder;
     }
+    // Open dialogs answer from their own queue (Cancel when it is empty); each filter asked
+    // with is recorded.
+    void AnswerOpenPath(const CString& path) { m_openPaths.push_back(path); }
+    const std::vector<CString>& openRequests() const { return m_openRequests; }
+    CString GetOpenFileName(const CString& filter) override {
+        m_openRequests.push_back(filter);
+        if (m_openPaths.empty()) return CString();
+        const CString path = m_openPaths.front();
+        m_openPaths.pop_front();
+        return path;
+    }
 
 private:
     int Next(int fallback);
@@ -64,5 +75,7 @@ private:
     std::vector<CString> m_opened;
     std::deque<CString> m_folders;
     std::vector<CString> m_folderTitles;
+    std::deque<CString> m_openPaths;
+    std::vector<CString> m_openRequests;
     PromptService* m_previous;
 };
