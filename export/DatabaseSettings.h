@@ -1,0 +1,31 @@
+#pragma once
+// Where the commission server is and how to log in: the LAN and the public server
+// (port 1433), the login and the driver, kept in an INI file of the user's; the password
+// is kept in the desktop keyring, or where none runs in a file only the user can read,
+// never in the settings file. The public server is reached encrypted with its
+// certificate checked; the LAN server only when its setting asks.
+#include "export/OdbcConnectionString.h"
+#include "platform/WinTypes.h"
+
+struct DatabaseSettings {
+    CString LanServer;
+    CString PublicServer;
+    int Port = 1433;
+    CString Login;
+    CString Driver = "FreeTDS";
+    bool LanEncrypt = false;
+    bool PublicEncrypt = true;
+    CString CaFile;  // certificate authorities of the encrypted login (empty: the driver's)
+};
+
+// Section [Database] of the INI file: LanServer, PublicServer, Port, Login, Driver,
+// LanEncrypt, PublicEncrypt, CaFile.
+DatabaseSettings LoadDatabaseSettings(const CString& iniPath);
+
+// The password: the keyring's entry, else the fallback file when it is a regular file
+// that only its owner can read or write; empty when there is none.
+CString ReadDatabasePassword(const CString& fallbackFile);
+
+// The connection string for the user type (0 LAN, 1 public); empty, after nothing is
+// shown, when the server is not set or a value cannot be quoted.
+CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password);
