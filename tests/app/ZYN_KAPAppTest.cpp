@@ -278,7 +278,9 @@ TEST(App, TestsRunWithLeakSuppressionsForThirdPartyLibrariesOnly) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         ++entries;
-        EXPECT_TRUE(QRegularExpression("^leak:lib[A-Za-z0-9_.+-]+\\.so$").match(line).hasMatch()) << line.toStdString();
+        // Libraries, or ODBC driver modules (loaded by name, without the lib prefix).
+        EXPECT_TRUE(QRegularExpression("^leak:(lib[A-Za-z0-9_.+-]+|[a-z0-9]+odbc[a-z]*)\\.so$").match(line).hasMatch())
+            << line.toStdString();
     }
     EXPECT_GT(entries, 0);
 }
