@@ -61,8 +61,6 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     OnClicked(kExportDoc, [this] { OnReport(CReportPrintHost::KindWord); });
     OnClicked(kStyle, [this] { OnStyle(); });
     OnClicked(kExportBitmap, [this] { OnExportPileBitmap(); });
-    // The word-processor report has no writer yet: its button waits for it.
-    if (QWidget* doc = GetDlgItem(kExportDoc)) doc->setEnabled(false);
     connect(Combo(this, kRows), &QComboBox::activated, this, [this](int) { ValidateLayout(); });
     connect(Combo(this, kColumns), &QComboBox::activated, this, [this](int) { ValidateLayout(); });
     connect(Combo(this, kProType), &QComboBox::activated, this, [this](int s) { OnReportTypeChanged(s); });

@@ -66,8 +66,6 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
 
     OnClicked(kExportDoc, [this] { OnExportWord(); });
     OnClicked(kExportBitmap, [this] { OnExportWaveBitmap(); });
-    // The word-processor report has no writer yet: its button waits for it.
-    if (QWidget* doc = GetDlgItem(kExportDoc)) doc->setEnabled(false);
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage)), &QComboBox::activated, this,
             [this](int s) { OnLanguageChanged(s); });
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportFormat)), &QComboBox::activated, this,
