@@ -42,13 +42,9 @@ CRepCountInfo::CRepCountInfo(ReportHost& host, const ReportFileList* files, int 
 
 void CRepCountInfo::CollectItems() {
     m_Items.clear();
-    if (!m_pFiles) return;
-    for (int row = 0; row < m_pFiles->GetItemCount(); ++row) {
-        if (m_pFiles->GetStateImage(row) == ReportFileList::kUntickedImage) continue;
-        CString name = m_pFiles->GetItemText(row, 1);
-        name.chop(1);  // the list shows each name followed by one marker character
+    for (const CString& path : TickedFilePaths(m_pFiles)) {
         CountInfoItem item;
-        if (ReadFileInfo(item, Document().m_Project.GetPathByName(name))) m_Items.push_back(item);
+        if (ReadFileInfo(item, path)) m_Items.push_back(item);
     }
 }
 

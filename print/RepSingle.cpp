@@ -57,16 +57,7 @@ void CRepSingle::SetPrintArea(const CRect& area, CDC&) {
     m_PageRects.push_back(area);
 }
 
-void CRepSingle::CollectItems() {
-    m_Items.clear();
-    if (!m_pFiles) return;
-    for (int row = 0; row < m_pFiles->GetItemCount(); ++row) {
-        if (m_pFiles->GetStateImage(row) == ReportFileList::kUntickedImage) continue;
-        CString name = m_pFiles->GetItemText(row, 1);
-        name.chop(1);  // the list shows each name followed by one marker character
-        m_Items.push_back(Document().m_Project.GetPathByName(name));
-    }
-}
+void CRepSingle::CollectItems() { m_Items = TickedFilePaths(m_pFiles); }
 
 void CRepSingle::SetPreviewMode(bool on) {
     m_bPreview = on;

@@ -3,6 +3,7 @@
 #include "model/PrintInfos.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/NumericCast.h"
+#include "print/ReportFileList.h"
 #include "print/ReportHost.h"
 #include "print/ReportPageFrame.h"
 
@@ -136,4 +137,16 @@ void GetDesktopScale(const CDC* dc, float& sx, float& sy) {
     const float physW = float(w * ratio), physH = float(h * ratio);
     sx = DesktopScaleFactor(physW, w);
     sy = DesktopScaleFactor(physH, h);
+}
+
+QStringList CReportBuilder::TickedFilePaths(const ReportFileList* files) const {
+    QStringList paths;
+    if (!files) return paths;
+    for (int row = 0; row < files->GetItemCount(); ++row) {
+        if (files->GetStateImage(row) == ReportFileList::kUntickedImage) continue;
+        CString name = files->GetItemText(row, 1);
+        name.chop(1);  // the list shows each name followed by one marker character
+        paths.push_back(Document().m_Project.GetPathByName(name));
+    }
+    return paths;
 }

@@ -14,6 +14,7 @@
 #include "print/ReportPrintInfo.h"
 
 #include <QImage>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     const std::vector<CRect>& PageRects() const { return m_PageRects; }
 
 protected:
+    // The paths of the ticked rows of a report page's file list, in list order.
+    QStringList TickedFilePaths(const class ReportFileList* files) const;
     // The font slot that CreateReportFont fills.
     const GdiFont* KeepFont(const GdiFont& font);
 
