@@ -5,57 +5,30 @@
 // emitting the empty PDF pages. rss_growth_KiB is the growth of the resident set over
 // the job after a warm-up job of 50 piles. Run by hand from an optimised build
 // (build-rel/bench/ProjectReportBench).
-#include "BenchSupport.h"
+#include "ReportBenchSupport.h"
 #include "model/PileData.h"
-#include "model/ZYN_KAPDoc.h"
 #include "platform/DrawContext.h"
 #include "print/ProjectLayout.h"
 #include "print/RepProjectA.h"
-#include "print/ReportHost.h"
-#include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kMaxPiles = 500;
 
-class BenchHost : public ReportHost {
-public:
-    BenchHost() : m_doc(CString()) { m_doc.m_bLoaded = 1; }
-    CZYN_KAPDoc& Document() override { return m_doc; }
-    CZYN_KAPDoc m_doc;
-};
-
-// 500 distinct piles of six records of 1024 samples, as an instrument writes them.
-struct Fixture {
-    QTemporaryDir dir;
-    QStringList files;
-    Fixture() {
-        for (int i = 0; i < kMaxPiles; ++i) {
-            TestData::FileSpec spec = TestData::MakeFileSpec(i % 2 ? 1405 : 2001, 6, 1024, 2);
-            spec.Analysis.PileNumber = QString("B-%1").arg(i + 1);
-            spec.Analysis.PrintSampleCount = 1024;
-            const QString path = dir.filePath(QString("B%1.KDQ").arg(i + 1));
-            TestData::WriteFile(path, spec);
-            files << path;
-        }
-    }
-};
-
-Fixture& Files() {
-    static Fixture f;
+Bench::ProjectPiles& Files() {
+    static Bench::ProjectPiles f(kMaxPiles);
     return f;
 }
 
 bool PrintReport(const QStringList& files, const QString& path) {
-    BenchHost host;
+    Bench::BenchReportHost host;
     CReportPrintHost printing(&host);
     auto builder = std::make_unique<CRepProjectA>(host, nullptr);
     CRepProjectA* report = builder.get();
@@ -66,25 +39,14 @@ bool PrintReport(const QStringList& files, const QString& path) {
 }
 
 void ProjectReportToPdf(benchmark::State& state) {
-    const Fixture& f = Files();
-    const QStringList files = f.files.mid(0, int(state.range(0)));
-    const QString path = f.dir.filePath("report.pdf");
-    PrintReport(f.files.mid(0, 50), path);  // fonts and caches warm
-    const double before = Bench::ResidentBytes();
-    double peak = before;
-    for (auto _ : state) {
-        if (!PrintReport(files, path)) state.SkipWithError("the report was not written");
-        peak = std::max(peak, Bench::ResidentBytes());
-    }
-    state.counters["per_pile"] =
-        benchmark::Counter(double(files.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rss_growth_KiB"] = (peak - before) / 1024.0;
+    const Bench::ProjectPiles& f = Files();
+    Bench::TimeProjectJob(state, f.files, f.dir.filePath("report.pdf"), PrintReport, "the report was not written");
 }
 BENCHMARK(ProjectReportToPdf)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // The floor: every pile's data file read, and the empty 600 dpi pages of the report.
 void FloorReadFilesAndEmptyPages(benchmark::State& state) {
-    const Fixture& f = Files();
+    const Bench::ProjectPiles& f = Files();
     const int piles = int(state.range(0));
     const int pages = ProjectPageCount(piles, 5);
     const QString path = f.dir.filePath("floor.pdf");
@@ -98,21 +60,11 @@ void FloorReadFilesAndEmptyPages(benchmark::State& state) {
         for (int i = 0; i < piles; ++i) pile.LoadFile(f.files[i]);
         for (int p = 1; p < pages; ++p) writer.newPage();
     }
-    state.counters["per_pile"] =
-        benchmark::Counter(double(piles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pile"] = Bench::PerItem(double(piles));
 }
 BENCHMARK(FloorReadFilesAndEmptyPages)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 // The report builder asks for the default printer: a full application, headless.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::RunDrawingBenchmarks<QApplication>(argc, argv); }

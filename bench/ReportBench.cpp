@@ -4,14 +4,11 @@
 // the pile's data file and emitting an empty PDF page. The memory counter is the growth
 // of the resident set over a 100-page job after a 10-page one: it stays flat when no page
 // is held after it is drawn. Run by hand from an optimised build (build-rel/bench/ReportBench).
-#include "BenchSupport.h"
+#include "ReportBenchSupport.h"
 
 #include "model/PileData.h"
-#include "model/ZYN_KAPDoc.h"
 #include "platform/DrawContext.h"
 #include "print/RepSingle.h"
-#include "print/ReportHost.h"
-#include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 
 #include <QApplication>
@@ -26,25 +23,13 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kFiles = 5;
 
-class BenchHost : public ReportHost {
-public:
-    BenchHost() : m_doc(CString()) { m_doc.m_bLoaded = 1; }
-    CZYN_KAPDoc& Document() override { return m_doc; }
-    CZYN_KAPDoc m_doc;
-};
-
 struct Fixture {
     QTemporaryDir dir;
     QStringList items;
     Fixture() {
         QStringList files;
-        for (int i = 0; i < kFiles; ++i) {
-            TestData::FileSpec spec = TestData::MakeFileSpec(1505, 6, 1024, 2);
-            spec.Analysis.PileNumber = QString("B-%1").arg(i + 1);
-            const QString path = dir.filePath(QString("B%1.KDQ").arg(i + 1));
-            TestData::WriteFile(path, spec);
-            files << path;
-        }
+        for (int i = 0; i < kFiles; ++i)
+            files << Bench::WriteNumberedPile(dir, i + 1, TestData::MakeFileSpec(1505, 6, 1024, 2));
         for (int p = 0; p < kPages; ++p) items << files[p % kFiles];
     }
 };
@@ -54,15 +39,8 @@ Fixture& Files() {
     return f;
 }
 
-long ResidentKiB() {
-    QFile f("/proc/self/statm");
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
-}
-
 bool PrintReport(const QStringList& items, const QString& path) {
-    BenchHost host;
+    Bench::BenchReportHost host;
     CReportPrintHost printing(&host);
     CPileData pile;
     printing.CreateSingleReport(pile, nullptr)->SetItems(items);
@@ -73,13 +51,12 @@ void SingleReport100PagesToPdf(benchmark::State& state) {
     const Fixture& f = Files();
     const QString path = f.dir.filePath("report.pdf");
     PrintReport(f.items.mid(0, 10), path);  // fonts and caches warm
-    const long before = ResidentKiB();
+    const double before = Bench::ResidentBytes();
     for (auto _ : state) {
         if (!PrintReport(f.items, path)) state.SkipWithError("the report was not written");
     }
-    state.counters["per_page"] =
-        benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["rss_growth_KiB"] = double(ResidentKiB() - before);
+    state.counters["per_page"] = Bench::PerItem(double(kPages));
+    state.counters["rss_growth_KiB"] = (Bench::ResidentBytes() - before) / 1024.0;
 }
 BENCHMARK(SingleReport100PagesToPdf)->Unit(benchmark::kMillisecond);
 
@@ -99,8 +76,7 @@ void FloorReadFileAndEmptyPage(benchmark::State& state) {
             pile.LoadFile(f.items[p]);
         }
     }
-    state.counters["per_page"] =
-        benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_page"] = Bench::PerItem(double(kPages));
 }
 BENCHMARK(FloorReadFileAndEmptyPage)->Unit(benchmark::kMillisecond);
 
