@@ -16,6 +16,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
+#include "support/WordReportFixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,6 @@
 namespace {
 
 CString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }
 
 TestData::FileSpec Spec(int version, const QString& number, int shape) {
     TestData::FileSpec spec = TestData::MakeFileSpec(version, 1, 256, 0);
@@ -61,13 +61,10 @@ CountInfoItem Item(int shape) {
     return it;
 }
 
-class RepCountInfoTest : public ::testing::Test {
+class RepCountInfoTest : public WordReportFixture {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(ReportTemplates::WriteAll(m_dir.path(), &error)) << error.toStdString();
-        m_host.m_templateFolder = m_dir.path() + "/";
-        m_host.m_workFolder = m_dir.path() + "/work/";
+        ASSERT_NO_FATAL_FAILURE(WordReportFixture::SetUp());
         m_host.m_doc.m_Project.ProjectName = U("工程&一");
     }
     // A builder of layout with items read from files of the versions.
@@ -82,8 +79,6 @@ protected:
         }
         return rep;
     }
-    TempDir m_dir;
-    TestReportHost m_host;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
+#include "support/WordReportFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,15 +29,11 @@
 namespace {
 
 CString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }
 
-class WordProjectReportTest : public ::testing::Test {
+class WordProjectReportTest : public WordReportFixture {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(ReportTemplates::WriteAll(m_dir.path(), &error)) << error.toStdString();
-        m_host.m_templateFolder = m_dir.path() + "/";
-        m_host.m_workFolder = m_dir.path() + "/work/";
+        ASSERT_NO_FATAL_FAILURE(WordReportFixture::SetUp());
         m_host.m_doc.m_bLoaded = 1;
         m_host.m_doc.m_Project.ProjectName = U("工程<一>");
     }
@@ -52,8 +49,6 @@ protected:
         }
         return paths;
     }
-    TempDir m_dir;
-    TestReportHost m_host;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
+#include "support/WordReportFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,15 +25,11 @@
 namespace {
 
 CString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }
 
-class WordSingleReportTest : public ::testing::Test {
+class WordSingleReportTest : public WordReportFixture {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(ReportTemplates::WriteAll(m_dir.path(), &error)) << error.toStdString();
-        m_host.m_templateFolder = m_dir.path() + "/";
-        m_host.m_workFolder = m_dir.path() + "/work/";
+        ASSERT_NO_FATAL_FAILURE(WordReportFixture::SetUp());
         m_host.m_doc.m_bLoaded = 1;
         // Pile numbers with the characters XML reserves and one it forbids.
         const QStringList numbers = {"A<1>&", U("桩-2"), QString("P3") + QChar(0x01)};
@@ -46,8 +43,6 @@ protected:
             m_files << path;
         }
     }
-    TempDir m_dir;
-    TestReportHost m_host;
     CPileData m_pile;
     QStringList m_files;
 };

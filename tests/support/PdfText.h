@@ -1,5 +1,6 @@
 #pragma once
-// Reads a PDF back with poppler-utils: its page count and its text.
+// Reads a PDF back with poppler-utils: its page count and its text (and that text without
+// white space, where only the words and their order count).
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -25,3 +26,6 @@ inline QString PdfText(const QString& pdf, int page = 0) {
     args << "-layout" << pdf << "-";
     return RunTool("pdftotext", args);
 }
+
+// The text with all its white space removed.
+inline QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }

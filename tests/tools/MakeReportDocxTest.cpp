@@ -15,7 +15,6 @@
 
 namespace {
 
-QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }
 
 QStringList WritePiles(const TempDir& dir, int version, int count) {
     QStringList paths;

@@ -12,7 +12,6 @@
 
 namespace {
 
-QString NoSpace(QString s) { return s.remove(QRegularExpression("\\s")); }
 
 }  // namespace
 
