@@ -8,15 +8,17 @@
 #include "tools/lib/TestDataFiles.h"
 #include "tools/lib/ui/MakeReport.h"
 
+#include "support/CurveInk.h"
 #include "support/PdfReadBack.h"
 #include "support/TempDir.h"
 
 #include <QFile>
-#include <QPdfWriter>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 namespace {
+
+using ink::CountIn;
 
 QStringList WritePiles(const TempDir& dir, int count, const QString& conclusion = QString::fromUtf8("桩身完整")) {
     QStringList paths;
@@ -50,30 +52,12 @@ QString WriteSettings(const TempDir& dir, const CPrintInfos& s) {
 
 int RunTool(const QStringList& args, QByteArray& out, QByteArray& err) { return MakeReport::Run(args, out, err); }
 
-bool Bluish(QRgb p) { return qBlue(p) > 150 && qRed(p) < 130 && qGreen(p) < 130; }
-
-int CountIn(const QImage& image, const CRect& r) {
-    int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(r.bottom, image.height()); ++y)
-        for (int x = std::max(0, r.left); x < std::min(r.right, image.width()); ++x)
-            if (Bluish(image.pixel(x, y))) ++n;
-    return n;
-}
-
 // The pile blocks of a page printed at 600 dpi with the settings, in pixels at dpi.
 std::vector<CRect> BlocksAt(const CPrintInfos& s, bool coded, int dpi) {
-    QPdfWriter writer(QString("/dev/null"));
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    DeviceGeometry g;
-    g.dpiX = g.dpiY = 600;
-    g.horzRes = writer.width();
-    g.vertRes = writer.height();
-    const PageBands bands = ComputePageBands(s, g);
+    const PageBands bands = ComputePageBands(s, ink::A4At600Dpi());
     const int gap = int(600.0f / 25.40005111694336f * 3.0f);
     std::vector<CRect> blocks = ProjectBlockGrid(bands.area, ProjectGridOf(s, coded), gap);
-    for (CRect& b : blocks) b = CRect(b.left * dpi / 600, b.top * dpi / 600, b.right * dpi / 600, b.bottom * dpi / 600);
+    for (CRect& b : blocks) b = ink::From600Dpi(b, dpi);
     return blocks;
 }
 

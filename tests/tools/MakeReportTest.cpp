@@ -8,17 +8,18 @@
 #include "tools/lib/TestDataFiles.h"
 #include "tools/lib/ui/MakeReport.h"
 
+#include "support/CurveInk.h"
+#include "support/LibreOffice.h"
 #include "support/PdfReadBack.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPdfWriter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
+
+using ink::CountIn;
 
 // Three piles with their own numbers and conclusions.
 QStringList WritePiles(const TempDir& dir, int count = 3) {
@@ -40,30 +41,10 @@ int RunTool(const QStringList& args, QByteArray& err) {
     return MakeReport::Run(args, out, err);
 }
 
-bool Bluish(QRgb p) { return qBlue(p) > 150 && qRed(p) < 130 && qGreen(p) < 130; }
-
-int CountIn(const QImage& image, const CRect& r, bool (*pred)(QRgb)) {
-    int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(r.bottom, image.height()); ++y)
-        for (int x = std::max(0, r.left); x < std::min(r.right, image.width()); ++x)
-            if (pred(image.pixel(x, y))) ++n;
-    return n;
-}
-
 // The curve box of a page printed at 600 dpi with default settings, in pixels at dpi.
 CRect CurveBoxAt(int dpi) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    DeviceGeometry g;
-    g.dpiX = g.dpiY = 600;
-    g.horzRes = writer.width();
-    g.vertRes = writer.height();
     const CPrintInfos defaults;
-    const PageBands bands = ComputePageBands(defaults, g);
+    const PageBands bands = ComputePageBands(defaults, ink::A4At600Dpi());
     TestReportHost host;
     host.m_doc.m_bLoaded = 1;
     CPileData pile;
@@ -71,8 +52,18 @@ CRect CurveBoxAt(int dpi) {
     QImage probe(10, 10, QImage::Format_RGB32);
     CDC dc(&probe, 600, 600, true);
     rep.LayoutPage(bands.area, dc);
-    const CRect c = rep.m_CurveRect;
-    return CRect(c.left * dpi / 600, c.top * dpi / 600, c.right * dpi / 600, c.bottom * dpi / 600);
+    return ink::From600Dpi(rep.m_CurveRect, dpi);
+}
+
+// make-report single of two piles with a picture export (--bmp, --emf) to prefix: the
+// PDF and then one picture a pile, numbered from 1, printed.
+void ExportBothPiles(const TempDir& dir, const QString& option, const QString& prefix, const QString& extension) {
+    const QStringList piles = WritePiles(dir, 2);
+    const QString pdfPath = dir.file("r.pdf");
+    QByteArray out, err;
+    ASSERT_EQ(MakeReport::Run(QStringList{"single", pdfPath} + piles + QStringList{option, prefix}, out, err), 0)
+        << err.constData();
+    EXPECT_EQ(out, QString("%1\n%2-1.%3\n%2-2.%3\n").arg(pdfPath, prefix, extension).toUtf8());
 }
 
 }  // namespace
@@ -102,9 +93,9 @@ TEST(MakeReport, OnePagePerFileInOrderWithTextsFontsAndCurves) {
     const QImage image = pdf::PageImage(pdfPath, 2, 100);
     ASSERT_FALSE(image.isNull());
     const CRect box = CurveBoxAt(100);
-    EXPECT_GT(CountIn(image, box, Bluish), 100);
-    EXPECT_EQ(CountIn(image, CRect(0, 0, image.width(), box.top - 2), Bluish), 0);
-    EXPECT_EQ(CountIn(image, CRect(0, box.bottom + 2, image.width(), image.height()), Bluish), 0);
+    EXPECT_GT(CountIn(image, box), 100);
+    EXPECT_EQ(CountIn(image, CRect(0, 0, image.width(), box.top - 2)), 0);
+    EXPECT_EQ(CountIn(image, CRect(0, box.bottom + 2, image.width(), image.height())), 0);
 }
 
 TEST(MakeReport, EnglishReport) {
@@ -122,17 +113,12 @@ TEST(MakeReport, EnglishReport) {
 
 TEST(MakeReport, BitmapExportOfEachPile) {
     TempDir dir;
-    const QStringList piles = WritePiles(dir, 2);
-    const QString pdfPath = dir.file("r.pdf");
     const QString prefix = dir.file("wave");
-    QByteArray out, err;
-    ASSERT_EQ(MakeReport::Run(QStringList{"single", pdfPath} + piles + QStringList{"--bmp", prefix}, out, err), 0)
-        << err.constData();
-    EXPECT_EQ(out, (pdfPath + "\n" + prefix + "-1.bmp\n" + prefix + "-2.bmp\n").toUtf8());
+    ASSERT_NO_FATAL_FAILURE(ExportBothPiles(dir, "--bmp", prefix, "bmp"));
     for (int i = 1; i <= 2; ++i) {
         const QImage bmp(QString("%1-%2.bmp").arg(prefix).arg(i), "BMP");
         ASSERT_EQ(bmp.size(), QSize(768, 400));
-        EXPECT_GT(CountIn(bmp.convertToFormat(QImage::Format_RGB32), CRect(0, 0, 768, 400), Bluish), 100);
+        EXPECT_GT(CountIn(bmp.convertToFormat(QImage::Format_RGB32), CRect(0, 0, 768, 400)), 100);
     }
 }
 
@@ -162,23 +148,16 @@ TEST(MakeReport, FailuresLeaveNoPdf) {
 
 TEST(MakeReport, MetafileExportIsARealPictureWithTheCurves) {
     TempDir dir;
-    const QStringList piles = WritePiles(dir, 2);
-    const QString pdfPath = dir.file("r.pdf");
     const QString prefix = dir.file("page");
-    QByteArray out, err;
-    ASSERT_EQ(MakeReport::Run(QStringList{"single", pdfPath} + piles + QStringList{"--emf", prefix}, out, err), 0)
-        << err.constData();
-    EXPECT_EQ(out, (pdfPath + "\n" + prefix + "-1.emf\n" + prefix + "-2.emf\n").toUtf8());
+    ASSERT_NO_FATAL_FAILURE(ExportBothPiles(dir, "--emf", prefix, "emf"));
     // An office suite opens the picture and finds the curves in the middle of the page,
     // between the design table and the result box.
-    QProcess soffice;
-    soffice.start("soffice", {"-env:UserInstallation=file://" + dir.file("lo-profile"), "--headless", "--convert-to", "png",
-                              "--outdir", dir.path(), prefix + "-1.emf"});
-    ASSERT_TRUE(soffice.waitForFinished(120000));
-    const QImage png = QImage(prefix + "-1.png").convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(png.isNull()) << soffice.readAllStandardError().constData();
+    QString error;
+    const QString converted = ConvertWithLibreOffice(prefix + "-1.emf", "png", dir.path(), &error);
+    const QImage png = QImage(converted).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull()) << error.toStdString();
     const int h = png.height();
-    EXPECT_GT(CountIn(png, CRect(0, h * 40 / 100, png.width(), h * 70 / 100), Bluish), 100);
-    EXPECT_EQ(CountIn(png, CRect(0, 0, png.width(), h * 40 / 100), Bluish), 0);
-    EXPECT_EQ(CountIn(png, CRect(0, h * 70 / 100, png.width(), h), Bluish), 0);
+    EXPECT_GT(CountIn(png, CRect(0, h * 40 / 100, png.width(), h * 70 / 100)), 100);
+    EXPECT_EQ(CountIn(png, CRect(0, 0, png.width(), h * 40 / 100)), 0);
+    EXPECT_EQ(CountIn(png, CRect(0, h * 70 / 100, png.width(), h)), 0);
 }

@@ -81,18 +81,29 @@ QByteArray FileError(const QString& path, const CFileException& e) {
     return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
 }
 
-// The word-processor document through write, from the templates as make-templates writes
-// them; 0, or 3 with the reason on err.
-int WriteDocx(ToolReportHost& tool, const QString& docx, const std::function<CString()>& write, QByteArray& err) {
+// The PDF of the report through the printing host, then, when one is asked for, its
+// word-processor document through writeWord, from the templates as make-templates writes
+// them; each path written on out. 0, or 3 with the reason on err.
+int WritePdfAndDocx(CReportPrintHost& host, ToolReportHost& tool, const Options& o,
+                    const std::function<CString(const QString&)>& writeWord, QByteArray& out, QByteArray& err) {
+    CString error;
+    if (!host.PrintToPdf(o.pdf, kDpi, &error)) {
+        err += QString("make-report: cannot write %1: %2\n").arg(o.pdf, error).toUtf8();
+        return 3;
+    }
+    out += (o.pdf + "\n").toUtf8();
+    if (o.docx.isEmpty()) return 0;
+    const QString docx = QFileInfo(o.docx).absoluteFilePath();
     QString why;
     if (!tool.m_work.isValid() || !ReportTemplates::WriteAll(tool.TemplateFolder(), &why)) {
         err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
         return 3;
     }
-    if (write().isEmpty()) {
+    if (writeWord(docx).isEmpty()) {
         err += QString("make-report: cannot write %1: %2\n").arg(docx, GetWordOffice().LastMessage()).toUtf8();
         return 3;
     }
+    out += (docx + "\n").toUtf8();
     return 0;
 }
 
@@ -131,17 +142,8 @@ int RunProject(const Options& o, ToolReportHost& tool, QByteArray& out, QByteArr
         err += QString("make-report: none of the files is of a version the project report reads\n").toUtf8();
         return 2;
     }
-    CString error;
-    if (!host.PrintToPdf(o.pdf, kDpi, &error)) {
-        err += QString("make-report: cannot write %1: %2\n").arg(o.pdf, error).toUtf8();
-        return 3;
-    }
-    out += (o.pdf + "\n").toUtf8();
-    if (!o.docx.isEmpty()) {
-        const QString docx = QFileInfo(o.docx).absoluteFilePath();
-        if (const int status = WriteDocx(tool, docx, [&] { return report->WriteWordDocument(docx); }, err)) return status;
-        out += (docx + "\n").toUtf8();
-    }
+    const auto writeWord = [&](const QString& docx) { return report->WriteWordDocument(docx); };
+    if (const int status = WritePdfAndDocx(host, tool, o, writeWord, out, err)) return status;
     if (o.emfPrefix.isEmpty()) return 0;
     tool.m_nextSavePath = o.emfPrefix + ".emf";
     bool written = false;
@@ -188,18 +190,8 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
     CPileData pile;
     CRepSingle* report = host.CreateSingleReport(pile, nullptr);
     report->SetItems(o.files);
-    CString error;
-    if (!host.PrintToPdf(o.pdf, kDpi, &error)) {
-        err += QString("make-report: cannot write %1: %2\n").arg(o.pdf, error).toUtf8();
-        return 3;
-    }
-    out += (o.pdf + "\n").toUtf8();
-
-    if (!o.docx.isEmpty()) {
-        const QString docx = QFileInfo(o.docx).absoluteFilePath();
-        if (const int status = WriteDocx(tool, docx, [&] { return report->WriteWordDocument(docx); }, err)) return status;
-        out += (docx + "\n").toUtf8();
-    }
+    const auto writeWord = [&](const QString& docx) { return report->WriteWordDocument(docx); };
+    if (const int status = WritePdfAndDocx(host, tool, o, writeWord, out, err)) return status;
 
     for (int i = 0; i < o.files.size(); ++i) {
         if (o.emfPrefix.isEmpty() && o.bmpPrefix.isEmpty()) break;
