@@ -3,6 +3,7 @@
 #include "app/FrameDocument.h"
 #include "app/LanguageModule.h"
 #include "app/MainFrame.h"
+#include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
 #include "platform/FileException.h"
 #include "platform/UiLanguage.h"
@@ -93,10 +94,7 @@ protected:
     // Starts the application with the user's default language; the document is kept in
     // doc (owned by the application).
     bool Start(const QStringList& args = {}, int userLanguage = 2052) {
-        ResetLanguageModule();
-        SetUserDefaultLangId(userLanguage);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
+        MakeApp(userLanguage);
         app->SetDocumentFactory([this] {
             auto d = std::make_unique<FakeDocument>();
             d->onOpen = onOpen;
@@ -105,6 +103,22 @@ protected:
         });
         app->SetModalRunner([this](QDialog& dlg) { ++modals; lastModalTitle = dlg.windowTitle(); return 1; });
         return app->InitInstance(args);
+    }
+    // Starts the application with the user's language 2052 on the program's own document
+    // (its settings file in the test folder), modal dialogs answered by modal.
+    bool StartWithModelDocument(CZYN_KAPApp::ModalRunner modal, const QStringList& args = {}) {
+        MakeApp(2052);
+        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
+        app->SetModalRunner(std::move(modal));
+        return app->InitInstance(args);
+    }
+    // A new application, not yet started, with the language module reset, the user's
+    // default language and the interface in Chinese.
+    void MakeApp(int userLanguage) {
+        ResetLanguageModule();
+        SetUserDefaultLangId(userLanguage);
+        UiLanguage::SetEnglish(false);
+        app = std::make_unique<CZYN_KAPApp>(Folders());
     }
     void TearDown() override {
         app.reset();

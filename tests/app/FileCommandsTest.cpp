@@ -39,16 +39,11 @@ protected:
         StartOn(Path("P1.KDQ"));
     }
     void StartOn(const QString& file) {
-        ResetLanguageModule();
-        SetUserDefaultLangId(2052);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
-        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
-        app->SetModalRunner([this](QDialog& dlg) {
+        const auto answer = [this](QDialog& dlg) {
             ++modals;
             return modal ? modal(dlg) : 0;
-        });
-        ASSERT_TRUE(app->InitInstance({file}));
+        };
+        ASSERT_TRUE(StartWithModelDocument(answer, {file}));
         ASSERT_TRUE(Doc().m_bLoaded);
         frame()->SetActiveView(frame()->GetRecordListView());
         prompts.clear();

@@ -56,10 +56,7 @@ protected:
 
     void StartApp(int userLanguage) {
         app.reset();
-        ResetLanguageModule();
-        SetUserDefaultLangId(userLanguage);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
+        MakeApp(userLanguage);
         app->SetDocumentFactory([this] {
             auto d = std::make_unique<CModelDocument>(dir.file("settings.xml"));
             model = d->ModelDocument();

@@ -21,10 +21,7 @@ namespace {
 class ReportPageCommandsTest : public AppTest {
 protected:
     bool StartWithModel() {
-        ResetLanguageModule();
-        SetUserDefaultLangId(2052);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
+        MakeApp(2052);
         app->SetDocumentFactory([this] {
             auto d = std::make_unique<CModelDocument>(CString());
             model = d.get();

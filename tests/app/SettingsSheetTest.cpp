@@ -23,18 +23,12 @@ class SettingsSheetTest : public AppTest {
 protected:
     void SetUp() override {
         InitCurveFormats();
-        ResetLanguageModule();
-        SetUserDefaultLangId(2052);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
-        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
-        app->SetModalRunner([this](QDialog& dlg) {
+        ASSERT_TRUE(StartWithModelDocument([this](QDialog& dlg) {
             auto* sheet = qobject_cast<CMyPropertySheet*>(&dlg);
             if (!sheet || !onSheet) return 0;
             sheet->InitSheet();
             return onSheet(*sheet);
-        });
-        ASSERT_TRUE(app->InitInstance({}));
+        }));
     }
     void TearDown() override {
         InitCurveFormats();

@@ -15,15 +15,7 @@ namespace {
 
 class SpreadsheetCommandsTest : public AppTest {
 protected:
-    void SetUp() override {
-        ResetLanguageModule();
-        SetUserDefaultLangId(2052);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
-        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
-        app->SetModalRunner([](QDialog&) { return 0; });
-        ASSERT_TRUE(app->InitInstance({}));
-    }
+    void SetUp() override { ASSERT_TRUE(StartWithModelDocument([](QDialog&) { return 0; })); }
 };
 
 TEST_F(SpreadsheetCommandsTest, ExportAsksForTheWorkbookAndOpensIt) {

@@ -28,13 +28,7 @@ namespace {
 class WaveCommandsTest : public AppTest {
 protected:
     void SetUp() override {
-        ResetLanguageModule();
-        SetUserDefaultLangId(2052);
-        UiLanguage::SetEnglish(false);
-        app = std::make_unique<CZYN_KAPApp>(Folders());
-        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
-        app->SetModalRunner([this](QDialog& dlg) { return modal ? modal(dlg) : 0; });
-        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(StartWithModelDocument([this](QDialog& dlg) { return modal ? modal(dlg) : 0; }));
         frame()->SetControlKeyQuery([this] { return ctrl; });
         SetPanelHost(&panel);
     }
