@@ -12,9 +12,7 @@
 #include "model/PileWave.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/DrawContext.h"
-#include "views/AverageView.h"
-#include "views/FixedSplitterWnd.h"
-#include "views/ZYN_KAPView.h"
+#include "tests/support/MainViewPanes.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -34,38 +32,27 @@ struct Scene {
     QTemporaryDir dir;
     QString path;
     CZYN_KAPDoc doc{QString()};
-    CFixedSplitterWnd splitter;
-    CAverageView* average = nullptr;
-    CZYN_KAPView* list = nullptr;
+    MainViewPanes panes;
 
     bool Make() {
         path = dir.filePath("LARGE.KDQ");
         if (!dir.isValid() || !Bench::EnsureLargeFile(path) || !doc.m_PileData.LoadFile(path)) return false;
         doc.m_bLoaded = 1;
-        average = new CAverageView;
-        list = new CZYN_KAPView;
-        splitter.SetPane(0, average);
-        splitter.SetPane(1, list);
-        for (CBaseView* v : {static_cast<CBaseView*>(average), static_cast<CBaseView*>(list)}) {
-            v->SetDocument(&doc);
-            v->OnInitialUpdate();
-        }
-        list->SetCurrentIndex(0);
-        // The splitter gives a quarter to the average pane and three quarters (three rows) to the list.
-        splitter.resize(kPaneWidth, 4 * kPaneHeight);
-        splitter.show();
+        // A quarter of the height to the average pane and three quarters (three rows) to the list.
+        panes.Show(doc, kPaneWidth, 4 * kPaneHeight);
+        const CFixedSplitterWnd& splitter = panes.splitter;
         return Bench::RunEventsUntil([&] { return splitter.windowHandle() && splitter.windowHandle()->isExposed(); });
     }
     // A fresh load: no picture, no layout, the list at its top.
     void Reload() {
         doc.m_PileData.LoadFile(path);
-        for (CBaseView* v : {static_cast<CBaseView*>(average), static_cast<CBaseView*>(list)}) v->SetLayoutValid(false);
-        list->ScrollToPosition(CPoint(0, 0));
+        for (CBaseView* v : panes.Views()) v->SetLayoutValid(false);
+        panes.list->ScrollToPosition(CPoint(0, 0));
         QCoreApplication::processEvents();
     }
     void PaintPanes() {
-        list->viewport()->repaint();
-        average->viewport()->repaint();
+        panes.list->viewport()->repaint();
+        panes.average->viewport()->repaint();
     }
     CPileWave& Record(int i) { return *doc.m_PileData.m_Records[size_t(i)]; }
     int RecordCount() const { return int(doc.m_PileData.m_Records.size()); }
@@ -190,8 +177,8 @@ int main(int argc, char** argv) {
         const double floorMs = Bench::MsSince(start);
         std::printf("First drawing in a fresh process (list %dx%d, average %dx%d): %.2f ms   floor_ms=%.2f   "
                     "x_floor=%.1f\n",
-                    scene.list->viewport()->width(), scene.list->viewport()->height(),
-                    scene.average->viewport()->width(), scene.average->viewport()->height(), first, floorMs,
+                    scene.panes.list->viewport()->width(), scene.panes.list->viewport()->height(),
+                    scene.panes.average->viewport()->width(), scene.panes.average->viewport()->height(), first, floorMs,
                     floorMs > 0 ? first / floorMs : 0.0);
     }
     return Bench::RunBenchmarks(argc, argv);

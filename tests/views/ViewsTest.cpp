@@ -6,6 +6,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/WindowMessages.h"
 #include "support/ScriptedMessageService.h"
+#include "support/MainViewPanes.h"
 #include "support/TempDir.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/AverageView.h"
@@ -116,7 +117,8 @@ struct ViewsFixture : ::testing::Test {
     RecordingHost host;
     RecordingPanel panel;
     ScriptedViewPrompts prompts;
-    CFixedSplitterWnd splitter;
+    MainViewPanes panes;
+    CFixedSplitterWnd& splitter = panes.splitter;
     CAverageView* average = nullptr;
     CZYN_KAPView* list = nullptr;
 
@@ -127,17 +129,9 @@ struct ViewsFixture : ::testing::Test {
         ASSERT_TRUE(LoadSampleFile(dir, "P1.KDQ", doc));
         doc.m_bLoaded = 1;
         doc.m_PileData.m_TimeDiffMode = 0;
-        average = new CAverageView;
-        list = new CZYN_KAPView;
-        splitter.SetPane(0, average);
-        splitter.SetPane(1, list);
-        for (CBaseView* v : {static_cast<CBaseView*>(average), static_cast<CBaseView*>(list)}) {
-            v->SetDocument(&doc);
-            v->OnInitialUpdate();
-        }
-        list->SetCurrentIndex(0);
-        splitter.resize(800, 800);
-        splitter.show();
+        panes.Show(doc, 800, 800);
+        average = panes.average;
+        list = panes.list;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter));
         doc.m_PileData.m_CurrentRecord = 0;
         Paint(list);
