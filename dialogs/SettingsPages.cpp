@@ -198,26 +198,24 @@ CDisplaySetDlg::CDisplaySetDlg(QWidget* parent)
     : CDialogExt(kTemplateDisplay, parent), m_CentreColour(CPileWave::CentreLinePenColour()) {
     setWindowTitle(QStringLiteral("显示设置"));
     auto* layout = new QVBoxLayout(this);
-    auto* wave = new QGroupBox(QStringLiteral("波形"), this);
-    auto* waveGrid = new QGridLayout(wave);
-    waveGrid->addWidget(new QLabel(QStringLiteral("颜色"), wave), 0, 0);
-    m_pWaveButton = MakeControl<CColorPicker>(wave, 1125);
-    waveGrid->addWidget(m_pWaveButton, 0, 1);
-    m_pRadios[0] = MakeControl<QRadioButton>(wave, 1127, QStringLiteral("粗线"));
-    m_pRadios[1] = MakeControl<QRadioButton>(wave, 1019, QStringLiteral("细线"));
-    waveGrid->addWidget(m_pRadios[0], 1, 0);
-    waveGrid->addWidget(m_pRadios[1], 1, 1);
-    layout->addWidget(wave);
-    auto* centre = new QGroupBox(QStringLiteral("中心线"), this);
-    auto* centreGrid = new QGridLayout(centre);
-    centreGrid->addWidget(new QLabel(QStringLiteral("颜色"), centre), 0, 0);
-    m_pCentreButton = MakeControl<CColorPicker>(centre, 1047);
-    centreGrid->addWidget(m_pCentreButton, 0, 1);
-    m_pRadios[2] = MakeControl<QRadioButton>(centre, 1128, QStringLiteral("实线"));
-    m_pRadios[3] = MakeControl<QRadioButton>(centre, 1129, QStringLiteral("虚线"));
-    centreGrid->addWidget(m_pRadios[2], 1, 0);
-    centreGrid->addWidget(m_pRadios[3], 1, 1);
-    layout->addWidget(centre);
+    // A group of a colour button above a pair of line radios (into m_pRadios from first).
+    auto addGroup = [&](const QString& caption, int colourId, int firstId, const QString& firstText, int secondId,
+                        const QString& secondText, size_t first) {
+        auto* group = new QGroupBox(caption, this);
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(new QLabel(QStringLiteral("颜色"), group), 0, 0);
+        auto* colour = MakeControl<CColorPicker>(group, colourId);
+        grid->addWidget(colour, 0, 1);
+        m_pRadios[first] = MakeControl<QRadioButton>(group, firstId, firstText);
+        m_pRadios[first + 1] = MakeControl<QRadioButton>(group, secondId, secondText);
+        grid->addWidget(m_pRadios[first], 1, 0);
+        grid->addWidget(m_pRadios[first + 1], 1, 1);
+        layout->addWidget(group);
+        return colour;
+    };
+    m_pWaveButton = addGroup(QStringLiteral("波形"), 1125, 1127, QStringLiteral("粗线"), 1019, QStringLiteral("细线"), 0);
+    m_pCentreButton =
+        addGroup(QStringLiteral("中心线"), 1047, 1128, QStringLiteral("实线"), 1129, QStringLiteral("虚线"), 2);
     // Each pair is a group of its own.
     for (QRadioButton* r : m_pRadios) r->setAutoExclusive(false);
     connect(m_pWaveButton, &CColorPicker::Notified, this, [this] { m_WaveColour = m_pWaveButton->m_Color; });
