@@ -13,9 +13,6 @@
 #include "views/ReportPrintHost.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -51,14 +48,10 @@ void FloorReadFilesAndEmptyPages(benchmark::State& state) {
     const int pages = ProjectPageCount(piles, 5);
     const QString path = f.dir.filePath("floor.pdf");
     for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        QPainter painter(&writer);
+        Bench::EmptyPdf pdf(path);
         CPileData pile;
         for (int i = 0; i < piles; ++i) pile.LoadFile(f.files[i]);
-        for (int p = 1; p < pages; ++p) writer.newPage();
+        for (int p = 1; p < pages; ++p) pdf.NewPage();
     }
     state.counters["per_pile"] = Bench::PerItem(double(piles));
 }

@@ -12,9 +12,6 @@
 #include "views/ReportPrintHost.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -65,14 +62,10 @@ void FloorReadFileAndEmptyPage(benchmark::State& state) {
     const Fixture& f = Files();
     const QString path = f.dir.filePath("floor.pdf");
     for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        QPainter painter(&writer);
+        Bench::EmptyPdf pdf(path);
         CPileData pile;
         for (int p = 0; p < kPages; ++p) {
-            if (p > 0) writer.newPage();
+            if (p > 0) pdf.NewPage();
             pile.LoadFile(f.items[p]);
         }
     }

@@ -1,16 +1,21 @@
 #pragma once
 // What the report benchmarks share: a report host on a document of default settings, the
-// numbered piles they report on, the per-item counter and the job loop of the project
-// reports (a warm-up job, then the growth of the resident set at its peak).
+// numbered piles they report on, the empty PDF of the floors, the per-item counter and the
+// job loop of the project reports (a warm-up job, then the growth of the resident set at
+// its peak).
 #include "BenchSupport.h"
 #include "model/ZYN_KAPDoc.h"
 #include "print/ReportHost.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace Bench {
 
@@ -49,6 +54,25 @@ struct ProjectPiles {
             files << WriteNumberedPile(dir, i + 1, spec);
         }
     }
+};
+
+// A 600 dpi PDF with a painter on its first page, as a report begins one: what every
+// report writes whatever it draws. Its pages are left empty; the file is complete when
+// it goes.
+class EmptyPdf {
+public:
+    explicit EmptyPdf(const QString& path) : m_file(path) {
+        m_file.open(QIODevice::WriteOnly);
+        m_writer.emplace(&m_file);
+        m_writer->setResolution(600);
+        m_painter.begin(&*m_writer);
+    }
+    void NewPage() { m_writer->newPage(); }
+
+private:
+    QFile m_file;
+    std::optional<QPdfWriter> m_writer;
+    QPainter m_painter;
 };
 
 // A counter of the time each of n items (piles, pages) takes in an iteration's job.
