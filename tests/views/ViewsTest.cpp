@@ -146,6 +146,16 @@ struct ViewsFixture : ::testing::Test {
     }
     static void Paint(CBaseView* v) { v->viewport()->repaint(); }
     CPileWave& Rec(int i) { return *doc.m_PileData.m_Records[size_t(i)]; }
+    // Shows a single-record pane of width x height on the document, its first record current.
+    ::testing::AssertionResult ShowSingle(CSingleWaveView& single, int width, int height) {
+        single.SetDocument(&doc);
+        single.OnInitialUpdate();
+        single.SetCurrentIndex(0);
+        single.resize(width, height);
+        single.show();
+        if (!QTest::qWaitForWindowExposed(&single)) return ::testing::AssertionFailure() << "the pane is not exposed";
+        return ::testing::AssertionSuccess();
+    }
     // A client point of the list view for a logical point.
     QPoint ListPoint(CPoint logical) const {
         const CPoint c = logical - list->GetScrollPosition();
@@ -447,14 +457,9 @@ TEST_F(ViewsFixture, AverageClickSelectsTheAverage) {
 }
 
 TEST_F(ViewsFixture, MarkerDraggingMovesT1AndMeasures) {
-    CSingleWaveView single;
-    single.SetDocument(&doc);
-    single.OnInitialUpdate();
-    single.SetCurrentIndex(0);
     doc.m_PileData.m_CurrentRecord = 0;
-    single.resize(800, 300);
-    single.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    CSingleWaveView single;
+    ASSERT_TRUE(ShowSingle(single, 800, 300));
     host.mode = 1;
     CPileWave& r = Rec(0);
     r.SetPileEnd(300, 2);  // the toe well inside the view, so that t1 can move freely
@@ -609,12 +614,7 @@ TEST_F(ViewsFixture, WheelScrollsTheRecordListByPagesOrLines) {
 // single-record pane painting.
 TEST_F(ViewsFixture, PanelUpdatesAfterAPaintDoNotLoop) {
     CSingleWaveView single;
-    single.SetDocument(&doc);
-    single.OnInitialUpdate();
-    single.SetCurrentIndex(0);
-    single.resize(600, 250);
-    single.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    ASSERT_TRUE(ShowSingle(single, 600, 250));
     struct RepaintingPanel : RecordingPanel {
         CBaseView* view = nullptr;
         void UpdateFormData(BOOL b) override {
@@ -707,12 +707,7 @@ TEST_F(ViewsFixture, TheFramesClickToolsMarkNothing) {
 // to 1..100, reloaded and applied) and asks the panel for +-5 in the second.
 TEST_F(ViewsFixture, SingleWaveGainBoxes) {
     CSingleWaveView single;
-    single.SetDocument(&doc);
-    single.OnInitialUpdate();
-    single.SetCurrentIndex(0);
-    single.resize(800, 300);
-    single.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&single));
+    ASSERT_TRUE(ShowSingle(single, 800, 300));
     single.viewport()->repaint();
     CPileWave& r = Rec(0);
     CRect box1, box2;
