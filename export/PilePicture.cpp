@@ -16,8 +16,7 @@ QByteArray PilePictureBytes(PileBlockPainter* painter, const CString& path) {
         dc.FillSolidRect(CRect(0, 0, kPilePictureWidth, kPilePictureHeight), RGB(255, 255, 255));
         if (painter) painter->DrawPileBlock(dc, path, CRect(5, 5, kPilePictureWidth - 5, kPilePictureHeight - 5));
     }
-    // A one-bit picture as a monochrome memory bitmap gives it: every pixel to the
-    // nearer of black and white.
+    ReduceToBlackAndWhite(bitmap);
     QByteArray bytes = BitmapFileBytes(bitmap, 1);
     // The stored picture names its image size and its two colours in the header.
     if (bytes.size() >= 62) {

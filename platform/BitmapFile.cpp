@@ -94,6 +94,16 @@ QByteArray BitmapFileBytes(const QImage& bitmap, int bits) {
     return out;
 }
 
+void ReduceToBlackAndWhite(QImage& picture) {
+    if (picture.isNull()) return;
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) row[x] = (row[x] & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFF : 0xFF000000;
+    }
+}
+
 bool SaveBitmapFile(const QImage& bitmap, const CString& path, int bits) {
     if (bitmap.isNull() || path.isEmpty()) return false;
     const QByteArray bytes = BitmapFileBytes(bitmap, bits);

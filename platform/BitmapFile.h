@@ -15,6 +15,11 @@ constexpr int kDisplayBitsPerPixel = 24;
 // black and white (1), the 16 standard colours (4), a 6 x 6 x 6 cube with 40 greys (8).
 QByteArray BitmapFileBytes(const QImage& bitmap, int bitsPerPixel = kDisplayBitsPerPixel);
 
+// The program's black-and-white pictures, as a monochrome memory bitmap made them from
+// a colour drawing: whatever is not the white background becomes black (anti-aliased
+// edges and light curve colours included, so nothing drawn is lost).
+void ReduceToBlackAndWhite(QImage& picture);
+
 // Writes the image as a bitmap file, replacing the target only once the whole file was
 // written and flushed. False, with the target untouched, when the image is empty, the
 // file cannot be created or any write fails.

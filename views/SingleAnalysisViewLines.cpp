@@ -282,12 +282,7 @@ QImage CSingleAnalysisView::RenderSpectrumExport(CPileWave& record, const FreqLi
         CDC mem(&picture);
         spectrum.Draw(mem);
     }
-    // The picture is black and white, as a monochrome memory bitmap made it: whatever
-    // is not the white background is black.
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) row[x] = (row[x] & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFF : 0xFF000000;
-    }
+    ReduceToBlackAndWhite(picture);
     return picture;
 }
 

@@ -1,6 +1,7 @@
 // db-upload: the two tables of a SQLite database and of a PostgreSQL cluster filled from
 // data files, with the real project report blocks as pictures; the password only from
 // the environment; failures leave the tables as they were.
+#include "print/ProjectLayout.h"
 #include "support/OdbcTestDatabases.h"
 #include "support/TempDir.h"
 #include "tools/lib/TestDataFiles.h"
@@ -49,12 +50,14 @@ protected:
         }
         return files;
     }
-    // Counts the dark pixels of a stored one-bit picture.
-    static int DarkBits(const QByteArray& pic) {
+    // The dark pixels of a stored one-bit picture (rows bottom-up) inside r, or outside it.
+    static int DarkBits(const QByteArray& pic, const CRect& r, bool inside = true) {
         int dark = 0;
         for (int y = 0; y < 270; ++y)
-            for (int x = 0; x < 350; ++x)
-                if (!(quint8(pic[62 + y * 44 + x / 8]) & (0x80 >> (x % 8)))) ++dark;
+            for (int x = 0; x < 350; ++x) {
+                const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                if (in == inside && !(quint8(pic[62 + (269 - y) * 44 + x / 8]) & (0x80 >> (x % 8)))) ++dark;
+            }
         return dark;
     }
     void Check(TestSql& sql, const QStringList& files) {
@@ -70,9 +73,14 @@ protected:
             EXPECT_EQ(s[k][1].toString(), QString("P%1").arg(k + 1));
             const QByteArray pic = s[k][2].toByteArray();
             ASSERT_EQ(pic.size(), 62 + 44 * 270);
-            // The real block was drawn into the picture (not the white one of a pile without
-            // a block). How little of it survives the one-bit reduction is still open.
-            EXPECT_GT(DarkBits(pic), 0) << k;
+            // The pile's own project report block, drawn into (5, 5)-(345, 265): its
+            // information strip (texts) and its curve area (axes, curves) carry ink after
+            // the reduction to one bit, the margins above, below and right of the block none
+            // (the time axis's first label stands just left of the block, as on paper).
+            const ProjectBlockParts parts = LayoutBlockA(CRect(5, 5, 345, 265), false, 96);
+            EXPECT_GT(DarkBits(pic, parts.info), 400) << k;
+            EXPECT_GT(DarkBits(pic, parts.curves), 1000) << k;
+            EXPECT_EQ(DarkBits(pic, CRect(0, 4, 346, 266), false), 0) << k;
         }
     }
     TempDir dir;

@@ -18,10 +18,12 @@ const char* const kUsage =
     "                 [--conclusion C] [--user-type 0|1] FILE...\n"
     "       the password is read from the environment variable ZYN_DB_PASSWORD\n";
 
-// The report host of the pictures: a document of default settings, no windows.
+// The report host of the pictures: a document of default settings with a file open (as
+// the program's is whenever its report page is up, and the blocks lay out only then),
+// no windows.
 class PictureHost : public ReportHost {
 public:
-    PictureHost() : m_doc(CString()) {}
+    PictureHost() : m_doc(CString()) { m_doc.m_bLoaded = 1; }
     CZYN_KAPDoc& Document() override { return m_doc; }
 
 private:
