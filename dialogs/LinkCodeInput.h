@@ -4,21 +4,12 @@
 // (LAN or public network). OK refuses an empty commission number; the user type chosen
 // last is the next dialog's for the rest of the run. The dialog is not translated.
 #include "export/DatabaseUpload.h"
+#include "res/resource.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QRadioButton;
-
-constexpr int IDD_LINK_CODE_INPUT = 154;
-constexpr int IDC_LINK_WTDBH = 1121;
-constexpr int IDC_LINK_SYR1 = 1022;
-constexpr int IDC_LINK_SYR2 = 1123;
-constexpr int IDC_LINK_SBMCBH1 = 1124;
-constexpr int IDC_LINK_SBMCBH2 = 1125;
-constexpr int IDC_LINK_JLYJY = 1126;
-constexpr int IDC_LINK_LAN = 1127;
-constexpr int IDC_LINK_PUBLIC = 1019;
 
 class CLinkCodeInput : public QDialog {
     Q_OBJECT

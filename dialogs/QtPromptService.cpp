@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QUrl>
 #include <QColorDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -88,5 +90,14 @@ bool QtPromptService::ChooseColor(COLORREF& colour) {
     const QColor chosen = QColorDialog::getColor(QColor(), QApplication::activeWindow());
     if (!chosen.isValid()) return false;
     colour = FromQColor(chosen);
+    return true;
+}
+
+bool QtPromptService::GetPassword(const CString& caption, const CString& label, CString& password) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(QApplication::activeWindow(), caption, label, QLineEdit::Password, QString(), &ok);
+    if (!ok) return false;
+    password = typed;
     return true;
 }

@@ -13,4 +13,5 @@ public:
     void ShellOpen(const CString& path) override;
     CString BrowseForFolder(const CString& title) override;
     bool ChooseColor(COLORREF& colour) override;
+    bool GetPassword(const CString& caption, const CString& label, CString& password) override;
 };

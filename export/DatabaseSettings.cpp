@@ -1,16 +1,33 @@
 #include "export/DatabaseSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
+#include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <qt6keychain/keychain.h>
+#include <sys/stat.h>
 
 namespace {
 const char* const kSection = "Database";
 const char* const kKeyringService = "ZYN_KAP database";
 const char* const kKeyringKey = "password";
+constexpr qint64 kMaxPasswordFile = 4096;
+
+// Runs a keyring job to its end; true when the keyring did what was asked.
+bool RunKeyringJob(QKeychain::Job& job) {
+    job.setAutoDelete(false);
+    job.setKey(kKeyringKey);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    return job.error() == QKeychain::NoError;
+}
 }  // namespace
 
 DatabaseSettings LoadDatabaseSettings(const CString& iniPath) {
@@ -28,22 +45,31 @@ DatabaseSettings LoadDatabaseSettings(const CString& iniPath) {
 
 CString ReadDatabasePassword(const CString& fallbackFile) {
     QKeychain::ReadPasswordJob job(kKeyringService);
-    job.setAutoDelete(false);
-    job.setKey(kKeyringKey);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    if (job.error() == QKeychain::NoError) return job.textData();
+    if (RunKeyringJob(job)) return job.textData();
     // No keyring: the file, only when nobody but its owner may read or change it.
-    const QFileInfo info(fallbackFile);
-    if (fallbackFile.isEmpty() || !info.isFile() || info.isSymLink()) return CString();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther;
-    if (info.permissions() & others) return CString();
-    QFile file(fallbackFile);
-    if (!file.open(QIODevice::ReadOnly)) return CString();
-    return QString::fromUtf8(file.read(4096)).trimmed();
+    if (fallbackFile.isEmpty()) return CString();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fallbackFile).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0 || st.st_uid != ::geteuid())
+        return CString();
+    QByteArray bytes;
+    if (!WholeFile::Read(fallbackFile, kMaxPasswordFile, bytes, WholeFile::Links::Refuse).ok()) return CString();
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+bool StoreDatabasePassword(const CString& password, const CString& fallbackFile) {
+    QKeychain::WritePasswordJob job(kKeyringService);
+    job.setTextData(password);
+    if (RunKeyringJob(job)) {
+        // The keyring holds it now: no copy stays in a file.
+        if (!fallbackFile.isEmpty() && WholeFile::Check(fallbackFile, WholeFile::Links::Refuse).ok())
+            QFile::remove(fallbackFile);
+        return true;
+    }
+    if (fallbackFile.isEmpty()) return false;
+    QDir().mkpath(QFileInfo(fallbackFile).absolutePath());
+    return WholeFile::Write(fallbackFile, password.toUtf8(), WholeFile::Links::Refuse, WholeFile::Access::OwnerOnly)
+        .ok();
 }
 
 CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password) {
@@ -56,4 +82,32 @@ CString DatabaseConnectionString(const DatabaseSettings& settings, int userType,
     login.Encrypt = userType == 1 ? settings.PublicEncrypt : settings.LanEncrypt;
     login.CaFile = settings.CaFile;
     return OdbcConnectionString::ForSqlServer(login);
+}
+
+StoredDatabaseLogin::StoredDatabaseLogin(const CString& settingsFile, const CString& passwordFile)
+    : m_Settings(LoadDatabaseSettings(settingsFile)), m_PasswordFile(passwordFile) {}
+
+CString StoredDatabaseLogin::ConnectionString(int userType) {
+    const CString server = userType == 1 ? m_Settings.PublicServer : m_Settings.LanServer;
+    if (server.trimmed().isEmpty()) return CString();
+    if (!m_bRead) {
+        m_Password = ReadDatabasePassword(m_PasswordFile);
+        m_bRead = true;
+    }
+    if (m_Password.isEmpty() && !m_Settings.Login.isEmpty()) {
+        const bool english = UiLanguage::IsEnglish();
+        const CString caption = english ? CString("Database login") : CString::fromUtf8("数据库登录");
+        const CString label = english ? QString("Password of the database user %1:").arg(m_Settings.Login)
+                                      : QString::fromUtf8("数据库用户 %1 的密码：").arg(m_Settings.Login);
+        CString typed;
+        if (!Prompts().GetPassword(caption, label, typed)) return CString();
+        m_Password = typed;
+        m_bAsked = true;
+    }
+    return DatabaseConnectionString(m_Settings, userType, m_Password);
+}
+
+void StoredDatabaseLogin::Uploaded() {
+    if (m_bAsked && !m_Password.isEmpty()) StoreDatabasePassword(m_Password, m_PasswordFile);
+    m_bAsked = false;
 }

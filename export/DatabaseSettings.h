@@ -25,7 +25,37 @@ DatabaseSettings LoadDatabaseSettings(const CString& iniPath);
 // The password: the keyring's entry, else the fallback file when it is a regular file
 // that only its owner can read or write; empty when there is none.
 CString ReadDatabasePassword(const CString& fallbackFile);
+// Keeps the password in the keyring, else in the fallback file, written for its owner
+// alone. False when neither could take it.
+bool StoreDatabasePassword(const CString& password, const CString& fallbackFile);
 
 // The connection string for the user type (0 LAN, 1 public); empty, after nothing is
 // shown, when the server is not set or a value cannot be quoted.
 CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password);
+
+// The login of one upload: the connection string for the user type chosen in the
+// commission dialog, and word of an upload that went through.
+class DatabaseLogin {
+public:
+    virtual ~DatabaseLogin() = default;
+    // Empty when no connection can be made (the upload then says so).
+    virtual CString ConnectionString(int userType) = 0;
+    virtual void Uploaded() {}
+};
+
+// The login from the user's settings file and the stored password. Without a stored
+// password (and with a login name set) the password is asked; it is kept only once an
+// upload with it went through, so a mistyped one is asked again next time.
+class StoredDatabaseLogin : public DatabaseLogin {
+public:
+    StoredDatabaseLogin(const CString& settingsFile, const CString& passwordFile);
+    CString ConnectionString(int userType) override;
+    void Uploaded() override;
+
+private:
+    DatabaseSettings m_Settings;
+    CString m_PasswordFile;
+    CString m_Password;
+    bool m_bRead = false;   // the stored password was looked up
+    bool m_bAsked = false;  // the password was typed in this upload
+};

@@ -42,7 +42,15 @@ CString SettingsFilePath() { return AppDataDirectory() + QStringLiteral("ZYN_KAP
 
 CString TempDirectory() { return AppDataDirectory() + QStringLiteral("Temp/"); }
 
-CString ConfigIniPath() {
+namespace {
+CString UserConfigFile(const char* name) {
     return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) +
-           QStringLiteral("Config.ini");
+           QString::fromLatin1(name);
 }
+}  // namespace
+
+CString ConfigIniPath() { return UserConfigFile("Config.ini"); }
+
+CString DatabaseSettingsPath() { return UserConfigFile("Database.ini"); }
+
+CString DatabasePasswordPath() { return UserConfigFile("Database.password"); }

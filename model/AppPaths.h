@@ -18,3 +18,8 @@ CString SettingsFilePath();
 CString TempDirectory();
 // The per-user config folder + "Config.ini".
 CString ConfigIniPath();
+// The per-user config folder + "Database.ini": the commission database's servers and login.
+CString DatabaseSettingsPath();
+// The per-user config folder + "Database.password": the database password where no
+// keyring runs (written for its owner alone).
+CString DatabasePasswordPath();

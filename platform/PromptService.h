@@ -42,6 +42,11 @@ public:
     // The system colour dialog, fully open and with no colour preselected: true and the
     // chosen colour when the user confirms. A service without a dialog cancels.
     virtual bool ChooseColor(COLORREF& /*colour*/) { return false; }
+    // A password asked with its caption and label, typed unseen: true and the text when
+    // the user confirms. A service without a dialog cancels.
+    virtual bool GetPassword(const CString& /*caption*/, const CString& /*label*/, CString& /*password*/) {
+        return false;
+    }
 };
 
 // The service in force. Before one is installed, a headless service answers every

@@ -232,7 +232,7 @@ Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links)
     return Result();
 }
 
-Result Write(const CString& path, const QByteArray& bytes, Links links) {
+Result Write(const CString& path, const QByteArray& bytes, Links links, Access access) {
     QByteArray target;
     struct stat st {};
     bool exists = false;
@@ -245,8 +245,9 @@ Result Write(const CString& path, const QByteArray& bytes, Links links) {
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        // A read-only folder with a writable file in it: the file itself is rewritten.
-        if (exists && (error == EACCES || error == EPERM)) {
+        // A read-only folder with a writable file in it: the file itself is rewritten
+        // (not a secret's file, whose old permissions may be wider than they must be).
+        if (exists && access == Access::AsBefore && (error == EACCES || error == EPERM)) {
             Result inPlace = WriteInPlace(target, st, bytes);
             if (inPlace.ok() || inPlace.inPlace) return inPlace;
         }
@@ -259,9 +260,12 @@ Result Write(const CString& path, const QByteArray& bytes, Links links) {
     };
     // A replaced file keeps its permissions and, where allowed, its owner; a new one gets
     // the permissions of any new file.
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    // The temporary file is created for its owner alone, so a secret is never readable
+    // by others on the way.
+    const bool ownerOnly = access == Access::OwnerOnly;
+    const mode_t mode = ownerOnly ? mode_t(0600) : exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(fd, mode) != 0) return discard(errno);
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    if (!ownerOnly && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, uid_t(-1), st.st_gid);
         ::fchmod(fd, mode);  // a change of owner may clear the set-id bits
     }

@@ -49,9 +49,14 @@ Result OpenForReading(QFile& file, const CString& path, Links links);
 // The whole content of a regular file of at most maxSize bytes.
 Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links);
 
+enum class Access {
+    AsBefore,   // a replaced file keeps its permissions and owner; a new one gets the usual ones
+    OwnerOnly,  // only the owner may read or write the file (secrets), from its first byte on
+};
+
 // Replaces the file at path (created when missing) by bytes. A replaced file keeps its
-// permissions (and its owner, where the process may set it).
-Result Write(const CString& path, const QByteArray& bytes, Links links);
+// permissions (and its owner, where the process may set it) unless access says otherwise.
+Result Write(const CString& path, const QByteArray& bytes, Links links, Access access = Access::AsBefore);
 
 // The file error of a failed result: fileNotFound, accessDenied (with the reason for
 // what is not a regular file), diskFull for a full disk, hardIO for an I/O error, and

@@ -266,6 +266,16 @@ constexpr int IDC_WAVELET_RESULT_TIME = 1158;
 // ---- Settings sheet and pages ----
 
 // ---- Print, reports and export ----
+// Commission dialog of the database upload "工程信息输入"
+constexpr int IDD_LINK_CODE_INPUT = 154;
+constexpr int IDC_LINK_WTDBH = 1121;    // commission number
+constexpr int IDC_LINK_SYR1 = 1022;     // first tester
+constexpr int IDC_LINK_SYR2 = 1123;     // second tester
+constexpr int IDC_LINK_SBMCBH1 = 1124;  // device number 1
+constexpr int IDC_LINK_SBMCBH2 = 1125;  // device number 2
+constexpr int IDC_LINK_JLYJY = 1126;    // conclusion and suggestions
+constexpr int IDC_LINK_LAN = 1127;      // user type: LAN user
+constexpr int IDC_LINK_PUBLIC = 1019;   // user type: public-network user
 
 // ---- Instrument-file converter ----
 constexpr int IDD_ZYNINPUT = 157;

@@ -53,6 +53,12 @@ public:
     // give their output kind; Apply (1135) renders the page preview.
     virtual void OnReport(int /*kind*/) {}
     virtual void OnApply() {}
+    // The upload of the ticked piles to the commission database: 1 when it went through,
+    // -1 when it was cancelled or failed (the upload has said why).
+    int UploadToDatabase();
+
+    // Modal dialogs of the page (style, commission); tests answer them.
+    std::function<int(QDialog&)> m_RunModal = [](QDialog& dlg) { return dlg.exec(); };
 
     // ---- handlers ----
     void OnSave();

@@ -39,7 +39,6 @@ std::unique_ptr<CRepProjectA> MakeProjectBuilder(ReportHost& host, const ReportF
 CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* parent)
     : CPrintDlg(kProjectPage, infos, host, parent) {
     setWindowTitle(QStringLiteral("输出工程报告"));
-    m_RunModal = [](QDialog& dlg) { return dlg.exec(); };
     AddSensorFields(kProH1, kProH2, kProL1, kProL2, kWaveSpeed);
     // The pile number and the shape are not shown on this page.
     for (int i = 0; i < PileGrid()->count(); ++i)
@@ -61,6 +60,10 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     OnClicked(kExportDoc, [this] { OnReport(CReportPrintHost::KindWord); });
     OnClicked(kStyle, [this] { OnStyle(); });
     OnClicked(kExportBitmap, [this] { OnExportPileBitmap(); });
+    OnClicked(kDatabase, [this] {
+        if (UploadToDatabase() != -1)
+            Prompts().PlainMessageBox(CString::fromUtf8("导入成功！"), AppMessageCaption(), MB_OK);
+    });
     connect(Combo(this, kRows), &QComboBox::activated, this, [this](int) { ValidateLayout(); });
     connect(Combo(this, kColumns), &QComboBox::activated, this, [this](int) { ValidateLayout(); });
     connect(Combo(this, kProType), &QComboBox::activated, this, [this](int s) { OnReportTypeChanged(s); });

@@ -6,10 +6,6 @@
 // ticked piles in list order.
 #include "print/pages/PrintDlg.h"
 
-#include <functional>
-
-class QDialog;
-
 class CPrintProDlg : public CPrintDlg {
     Q_OBJECT
 public:
@@ -27,9 +23,6 @@ public:
     bool ValidateLayout();
     void OnStyle();
     void OnExportPileBitmap();
-
-    // Modal dialogs of the page (the project style); tests answer them.
-    std::function<int(QDialog&)> m_RunModal;
 
     BOOL OnInitDialog() override;
     bool DoDataExchange(bool save) override;

@@ -4,6 +4,9 @@
 // (hidden while the page is up) and the road back to the views the user left.
 #include "platform/WinTypes.h"
 
+#include <memory>
+
+class DatabaseLogin;
 class CReportPrintHost;
 class CZYN_KAPDoc;
 class QWidget;
@@ -23,4 +26,7 @@ public:
     virtual void ReturnToMainViews() = 0;
     // The count-information report of the list's ticked files in a layout (0 or 1).
     virtual void PrintCountInfo(const class ReportFileList& /*files*/, int /*layout*/) {}
+    // The login of a database upload: by default the user's database settings file and
+    // the stored password.
+    virtual std::unique_ptr<DatabaseLogin> OpenDatabaseLogin();
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A project of analysed pile files on disk, its document and a page host that records
 // what the report pages ask of the program; printing goes to a PDF file.
+#include "export/DatabaseSettings.h"
 #include "model/PileData.h"
 #include "model/StartupTables.h"
 #include "model/ZYN_KAPDoc.h"
@@ -33,6 +34,18 @@ public:
     bool ok = false;
 };
 
+// The upload's login of a test: a fixed connection string; counts the uploads that went through.
+class FixedDatabaseLogin : public DatabaseLogin {
+public:
+    FixedDatabaseLogin(const QString& connection, int& uploads) : m_connection(connection), m_uploads(uploads) {}
+    CString ConnectionString(int) override { return m_connection; }
+    void Uploaded() override { ++m_uploads; }
+
+private:
+    QString m_connection;
+    int& m_uploads;
+};
+
 class TestPageHost : public ReportPageHost {
 public:
     TestPageHost() : printing(&reports) {}
@@ -49,8 +62,14 @@ public:
         countInfoLayout = layout;
     }
 
+    std::unique_ptr<DatabaseLogin> OpenDatabaseLogin() override {
+        return std::make_unique<FixedDatabaseLogin>(databaseConnection, uploads);
+    }
+
     TestReportHost reports;
     PdfPrintHost printing;
+    QString databaseConnection;
+    int uploads = 0;
     QWidget mainWindow;
     int shows = 0, returns = 0, countInfoRows = -1, countInfoLayout = -1;
 };

@@ -94,6 +94,36 @@ TEST(WholeFile, AReplacedFileKeepsItsPermissionsAndOwner) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"kept", "new"}));
 }
 
+// A secret's file is its owner's alone from the first byte: new or replacing a file that
+// others could read, whatever the umask; a link in its place is not followed; a folder
+// that allows no temporary file does not get the secret written into an old, wider file.
+TEST(WholeFile, AnOwnerOnlyFileIsNeverReadableByOthers) {
+    TempDir dir;
+    const mode_t mask = ::umask(0);
+    ASSERT_TRUE(WholeFile::Write(dir.file("new"), "s1", Links::Refuse, WholeFile::Access::OwnerOnly).ok());
+    ::umask(mask);
+    EXPECT_EQ(StatOf(dir.file("new")).st_mode & 07777, 0600u);
+    ASSERT_TRUE(dir.write("wide", "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.file("wide")).constData(), 0666), 0);
+    ASSERT_TRUE(WholeFile::Write(dir.file("wide"), "s2", Links::Refuse, WholeFile::Access::OwnerOnly).ok());
+    EXPECT_EQ(StatOf(dir.file("wide")).st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadAll(dir.file("wide")), QByteArray("s2"));
+
+    ASSERT_TRUE(dir.write("target", "t"));
+    ASSERT_TRUE(QFile::link(dir.file("target"), dir.file("link")));
+    EXPECT_EQ(WholeFile::Write(dir.file("link"), "s3", Links::Refuse, WholeFile::Access::OwnerOnly).status,
+              Status::NotRegular);
+    EXPECT_EQ(ReadAll(dir.file("target")), QByteArray("t"));
+
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chown(QFile::encodeName(dir.file("wide")).constData(), AsUnprivilegedUser::kUser, AsUnprivilegedUser::kGroup);
+    ::chmod(QFile::encodeName(dir.file("wide")).constData(), 0666);
+    AsUnprivilegedUser user;
+    ASSERT_TRUE(user.ok());
+    EXPECT_FALSE(WholeFile::Write(dir.file("wide"), "s4", Links::Refuse, WholeFile::Access::OwnerOnly).ok());
+    EXPECT_FALSE(ReadAll(dir.file("wide")).contains("s4"));
+}
+
 // A writable file in a folder the user may not write: no temporary file can be made, so
 // the file itself is rewritten; when its new content does not fit the disk, nothing of it
 // is overwritten.

@@ -30,6 +30,17 @@ public:
     int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) override;
     int PlainMessageBox(const CString& text, const CString& caption, unsigned flags) override;
     bool ChooseColor(COLORREF& colour) override;
+    // Password prompts answer from their own queue (Cancel when it is empty); the labels
+    // asked with are recorded.
+    void AnswerPassword(const CString& password) { m_passwords.push_back(password); }
+    const std::vector<CString>& passwordLabels() const { return m_passwordLabels; }
+    bool GetPassword(const CString&, const CString& label, CString& password) override {
+        m_passwordLabels.push_back(label);
+        if (m_passwords.empty()) return false;
+        password = m_passwords.front();
+        m_passwords.pop_front();
+        return true;
+    }
 
     // Save dialogs answer from their own queue (Cancel, an empty path, when it is empty);
     // every request and every shell "open" is recorded.
@@ -76,6 +87,8 @@ private:
     std::deque<CString> m_folders;
     std::vector<CString> m_folderTitles;
     std::deque<CString> m_openPaths;
+    std::deque<CString> m_passwords;
+    std::vector<CString> m_passwordLabels;
     std::vector<CString> m_openRequests;
     PromptService* m_previous;
 };
