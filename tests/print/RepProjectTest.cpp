@@ -12,6 +12,7 @@
 #include "print/ReportFileList.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include "support/CurveInk.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
 
@@ -97,13 +98,7 @@ private:
 
 bool Ink(QRgb p) { return qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200; }
 
-int InkIn(const QImage& image, const CRect& r) {
-    int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(r.bottom, image.height()); ++y)
-        for (int x = std::max(0, r.left); x < std::min(r.right, image.width()); ++x)
-            if (Ink(image.pixel(x, y))) ++n;
-    return n;
-}
+int InkIn(const QImage& image, const CRect& r) { return ink::CountIn(image, r, Ink); }
 
 // Ink outside every block (each grown by margin for the outline on its right and bottom).
 int InkOutside(const QImage& image, const std::vector<CRect>& blocks, int margin) {

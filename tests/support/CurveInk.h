@@ -1,8 +1,8 @@
 #pragma once
 // Whether a printed report puts its curves where its layout says: the device values of an
 // A4 page printed at 600 dpi without margins (as the tools print), a rectangle of that
-// page scaled to a page image of another resolution, and the pixels of the curves' blue
-// inside a rectangle of an image.
+// page scaled to a page image of another resolution, and the pixels inside a rectangle of
+// an image that pass a colour test (by default the curves' blue).
 #include "platform/Geometry.h"
 #include "print/ReportPageFrame.h"
 
