@@ -4,6 +4,7 @@
 #include "print/ProjectLayout.h"
 #include "support/OdbcTestDatabases.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 #include "tools/lib/TestDataFiles.h"
 #include "tools/lib/ui/DbUpload.h"
 
@@ -12,16 +13,7 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-ToolRun Upload(const QStringList& args) {
-    ToolRun r;
-    r.status = DbUpload::Run(args, r.out, r.err);
-    return r;
-}
+ToolRun Upload(const QStringList& args) { return RunToolCode(DbUpload::Run, args); }
 
 const char* kTables[] = {
     "CREATE TABLE ZDC_M (WTDBH VARCHAR(50), SYR1 VARCHAR(50), SYR2 VARCHAR(50), SBMCBH1 VARCHAR(50), "

@@ -1,5 +1,6 @@
 // export-xlsx: the workbook of a data file, and its failures.
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 #include "tools/lib/ui/ExportXlsx.h"
 #include "support/XlsxReadBack.h"
 #include "tools/lib/TestDataFiles.h"
@@ -9,16 +10,7 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-ToolRun ExportXlsx(const QStringList& args) {
-    ToolRun r;
-    r.status = ExportXlsx::Run(args, r.out, r.err);
-    return r;
-}
+ToolRun ExportXlsx(const QStringList& args) { return RunToolCode(ExportXlsx::Run, args); }
 
 TEST(ExportXlsxTest, WritesOneSheetPerRecordWithEveryCurve) {
     TempDir dir;
