@@ -1,9 +1,10 @@
 // Cost of the spectrum page. Both spectra of a 1024-sample record (2k transforms of 1024
 // points) beside their floor, the same number of bare transforms; laying out and
 // rendering the analysis view's spectrum page at 1600 x 1000 (goal: inside one 60 Hz
-// frame, 16 ms) and a repaint of the laid-out page, as a mouse move causes (goal: under
-// 2 ms), beside two floors: filling the page and drawing the two curves' polylines, and
-// the platform's repaint of a window of that size that only fills itself.
+// frame, 16 ms), the repaint from the cache that a mouse move causes (goal: under 2 ms)
+// and a repaint of the whole laid-out page, beside two floors: filling the page and
+// drawing the two curves' polylines, and the platform's repaint of a window of that size
+// that only fills itself.
 // Run by hand on an optimised build: build-rel/bench/SpectrumBench.
 #include "BenchSupport.h"
 
@@ -102,17 +103,39 @@ void SpectrumPageLayoutAndRender(benchmark::State& state) {
 }
 BENCHMARK(SpectrumPageLayoutAndRender)->Unit(benchmark::kMillisecond);
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A mouse move over the plot and the repaint it asks for, as the event loop delivers it.
 void SpectrumPageRepaint(benchmark::State& state) {
     Page page;
     if (!page.painted) state.SkipWithError("the page was not painted");
+    PaintCounter counter;
+    page.view->viewport()->installEventFilter(&counter);
     int x = 0;
     for (auto _ : state) {
         QMouseEvent move(QEvent::MouseMove, QPointF(10 + (x++ % 1400), 300), QPointF(), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(page.view->viewport(), &move);
-        page.view->viewport()->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
+    if (counter.paints < int(state.iterations())) state.SkipWithError("a mouse move did not repaint");
 }
 BENCHMARK(SpectrumPageRepaint)->Unit(benchmark::kMillisecond);
+
+// A repaint of the whole laid-out page from its cache (an expose).
+void SpectrumPageWholeRepaint(benchmark::State& state) {
+    Page page;
+    if (!page.painted) state.SkipWithError("the page was not painted");
+    for (auto _ : state) page.view->viewport()->repaint();
+}
+BENCHMARK(SpectrumPageWholeRepaint)->Unit(benchmark::kMillisecond);
 
 // The floor of a repaint: a window of the same size whose paint only fills it white (the
 // platform's own cost of bringing 1600 x 1000 pixels on screen).

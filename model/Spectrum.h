@@ -100,7 +100,11 @@ public:
 
     // ---- Drawing (SpectrumDrawing.cpp) ----
     void Draw(CDC& dc) override;
+    // The cached plot, the read-out panel and, on screen, the mouse line drawn over them.
     void Paint(CDC& dc) override;
+    // The pixels Paint's mouse line covers at a resolution of scale x 96 DPI (it follows
+    // the mouse, over the cached plot); empty while the mouse is outside the plot.
+    CRect MouseLineRect(float scale = 1.0f) const;
     void DrawFreqAxis(CDC& dc, const CRect& plot);
     void FillLobe(CDC& dc, const std::vector<float>& amplitude, float xscale, float yscale);
     void DrawFreqLines(CDC& dc, int left, int top, int right, int bottom);

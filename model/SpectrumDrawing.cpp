@@ -11,9 +11,13 @@
 #include "platform/NumericCast.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The line style of the mouse line.
+constexpr int kMouseLineStyle = 1;
 
 constexpr int kTickSteps[] = {50,    100,    200,    250,    300,    400,    500,    600,    750,    800,   1000,
                               2000,  5000,   10000,  15000,  20000,  25000,  30000,  50000,  75000,  100000,
@@ -237,16 +241,23 @@ void CSpectrum::DrawFreqLines(CDC& dc, int left, int top, int right, int bottom)
     dc.SelectPen(oldPen);
 }
 
+CRect CSpectrum::MouseLineRect(float scale) const {
+    if (!m_PlotRect.PtInRect(m_MousePoint)) return CRect();
+    const int w = std::max(1, MakeLineStylePen(LineStyleTable[kMouseLineStyle], scale).width);
+    return CRect(m_MousePoint.x - w, m_PlotRect.top - w, m_MousePoint.x + w + 1, m_PlotRect.bottom + w);
+}
+
 void CSpectrum::Paint(CDC& dc) {
     const bool grey = m_pRecord && !m_pRecord->m_bOverview && (m_pRecord->m_RecordNo % 2) == 1;
-    if (!m_Readout.m_Rect.IsRectEmpty()) {
+    // A paint of a part of the window (a mouse move) leaves a panel outside it alone.
+    if (!m_Readout.m_Rect.IsRectEmpty() && dc.RectVisible(m_Readout.m_Rect)) {
         m_Readout.Render(&dc, grey);
         const QImage& panel = m_Readout.m_Bitmap;
         dc.BitBlt(m_Readout.m_Rect.left, m_Readout.m_Rect.top, panel.width(), panel.height(), panel, 0, 0);
     }
     dc.BitBlt(m_DrawRect.left, m_DrawRect.top, m_DrawRect.Width(), m_DrawRect.Height(), m_Bitmap, 0, 0);
     if (!dc.IsPrinting() && m_PlotRect.PtInRect(m_MousePoint)) {
-        const GdiPen old = dc.SelectPen(LineStylePen(1, dc));
+        const GdiPen old = dc.SelectPen(LineStylePen(kMouseLineStyle, dc));
         dc.MoveTo(m_MousePoint.x, m_PlotRect.top);
         dc.LineTo(m_MousePoint.x, m_PlotRect.bottom);
         dc.SelectPen(old);

@@ -432,10 +432,30 @@ void CDC::Ellipse(int l, int t, int r, int b) {
     if (!rect.isEmpty()) m_painter.drawEllipse(rect.adjusted(0, 0, -1, -1));
 }
 
+template <typename Draw>
+bool CDC::DrawPerVisibleRect(const QRect& logical, Draw draw) {
+    // A region of one rectangle is a rectangular clip already.
+    if (!m_hasPaintRegion || m_paintRegion.rectCount() <= 1 || m_painter.hasClipping()) return false;
+    const QTransform& m = m_painter.transform();
+    if (m.type() > QTransform::TxTranslate) return false;
+    const int dx = int(m.dx()), dy = int(m.dy());
+    if (double(dx) != m.dx() || double(dy) != m.dy()) return false;
+    const QRegion part = m_paintRegion.intersected(logical.translated(dx, dy));
+    for (const QRect& device : part) {
+        const QRect rect = device.translated(-dx, -dy);
+        m_painter.setClipRect(rect);
+        draw(rect);
+    }
+    m_painter.setClipping(false);
+    return true;
+}
+
 void CDC::FillSolidRect(const CRect& r, COLORREF color) {
     if (!m_painter.isActive() || r.IsRectEmpty()) return;
     const QRect rect = ClampRectTo(r.left, r.top, r.right, r.bottom, DevicePixels(m_painter, 1));
-    if (!rect.isEmpty()) m_painter.fillRect(rect, ToQColor(color));
+    if (rect.isEmpty()) return;
+    const QColor c = ToQColor(color);
+    if (!DrawPerVisibleRect(rect, [&](const QRect& part) { m_painter.fillRect(part, c); })) m_painter.fillRect(rect, c);
 }
 
 void CDC::FrameRect(const CRect& r, COLORREF color) {
@@ -538,6 +558,18 @@ void CDC::RemoveClip() {
     if (m_painter.isActive()) m_painter.setClipping(false);
 }
 
+void CDC::SetPaintRegion(const QRegion& device) {
+    m_paintRegion = device;
+    m_hasPaintRegion = true;
+}
+
+bool CDC::RectVisible(const CRect& r) const {
+    if (!m_painter.isActive() || r.Width() <= 0 || r.Height() <= 0) return false;
+    const QRect logical(r.left, r.top, r.Width(), r.Height());
+    if (m_painter.hasClipping() && !m_painter.clipRegion().intersects(logical)) return false;
+    return !m_hasPaintRegion || m_paintRegion.intersects(m_painter.transform().mapRect(logical));
+}
+
 int CDC::MaxCharWidth() const { return Metrics().maxWidth(); }
 
 void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, unsigned rop) {
@@ -545,7 +577,15 @@ void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, 
     const QPainter::CompositionMode old = m_painter.compositionMode();
     if (rop == SRCINVERT) m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     else if (rop == SRCAND) m_painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    m_painter.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
+    const auto copy = [&](const QRect& part) {
+        m_painter.drawImage(part.topLeft(), src, QRect(sx + part.x() - x, sy + part.y() - y, part.width(), part.height()));
+    };
+    const QRect target = QRect(x, y, w, h).intersected(QRect(x - sx, y - sy, src.width(), src.height()));
+    if (target.isEmpty()) {
+        m_painter.setCompositionMode(old);
+        return;
+    }
+    if (!DrawPerVisibleRect(target, copy)) m_painter.drawImage(QPoint(x, y), src, QRect(sx, sy, w, h));
     m_painter.setCompositionMode(old);
 }
 

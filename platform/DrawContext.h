@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <memory>
 
 constexpr int PS_SOLID = 0;
@@ -149,6 +150,12 @@ public:
     CPoint GetViewportOrg() const { return m_origin; }
     void IntersectClipRect(const CRect& r);
     void RemoveClip();
+    // The part of the device a window's paint may change (its exposed region, in device
+    // pixels). Drawing outside it is clipped away anyway, so a drawer may skip the work
+    // for what lies outside. Without one the whole device counts.
+    void SetPaintRegion(const QRegion& device);
+    // Whether any part of r (logical) lies inside the paint region and the clip.
+    bool RectVisible(const CRect& r) const;
     int MaxCharWidth() const;  // tmMaxCharWidth of the selected font
 
     // Copies an image onto this context.
@@ -162,6 +169,14 @@ public:
 
 private:
     void ApplyBrush();
+    // Runs draw(part) once for every rectangle of the paint region inside logical, with
+    // the clip set to that rectangle, and answers true; false (nothing drawn) when there
+    // is no paint region to split by, or a clip or transform of the drawer's own is set.
+    // Qt copies and fills pixels line by line under a rectangular clip, while under a
+    // window's many-rectangle region it cuts every line into spans and hands them to
+    // worker threads, which costs far more than the pixels themselves.
+    template <typename Draw>
+    bool DrawPerVisibleRect(const QRect& logical, Draw draw);
     // The metrics of the selected font, made on first use after a font change.
     const QFontMetrics& Metrics() const;
     QPaintDevice* m_device;
@@ -180,6 +195,8 @@ private:
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     CPoint m_pos;
     CPoint m_origin;
+    QRegion m_paintRegion;
+    bool m_hasPaintRegion = false;
 };
 
 // A size given in 1/96 inch as device pixels: n x k truncated, k being DPI / 96.

@@ -67,6 +67,12 @@ void CBaseView::Invalidate(bool /*erase*/) {
     viewport()->update();
 }
 
+void CBaseView::InvalidateRect(const CRect& client) {
+    if (client.IsRectEmpty()) return;
+    ++m_InvalidateCount;
+    viewport()->update(QRect(client.left, client.top, client.Width(), client.Height()));
+}
+
 int CBaseView::HitTestPile(CPoint) { return m_CurrentIndex; }
 
 // ---- Scrolling ----
@@ -110,13 +116,18 @@ void CBaseView::scrollContentsBy(int, int) { viewport()->update(); }
 
 // ---- Paint and size ----
 
-void CBaseView::paintEvent(QPaintEvent*) {
+void CBaseView::paintEvent(QPaintEvent* event) {
     CDC dc(viewport());
+    dc.SetPaintRegion(event->region());
     // The framework skipped the erase while a file is loaded to avoid flicker; painting
     // here is double-buffered, so the background is always laid first and whatever the
     // records do not cover (below the last row, a pane without a drawing) is blank.
-    dc.Painter().fillRect(viewport()->rect(), IsLoaded() ? QColor(Qt::white) : palette().color(QPalette::Base));
-    if (!IsLoaded()) return;
+    const CRect client = ClientRect();
+    if (!IsLoaded()) {
+        dc.Painter().fillRect(viewport()->rect(), palette().color(QPalette::Base));
+        return;
+    }
+    dc.FillSolidRect(client, RGB(255, 255, 255));
     const CPoint origin = GetScrollPosition();
     dc.Painter().translate(-origin.x, -origin.y);
     OnDraw(dc);

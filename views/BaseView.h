@@ -48,6 +48,9 @@ public:
 
     // Schedules a repaint of the view (erase: the background is cleared first).
     void Invalidate(bool erase = true);
+    // Schedules a repaint of a part of the view only (client coordinates); an empty
+    // rectangle schedules nothing.
+    void InvalidateRect(const CRect& client);
     // Counts the invalidations since construction (the refresh protocol is observable).
     int InvalidateCount() const { return m_InvalidateCount; }
 

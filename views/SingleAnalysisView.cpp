@@ -209,28 +209,35 @@ void CSingleAnalysisView::PaintSpectrum(CDC& dc) {
     const int b = a / 39 + a / 234;
     const CRect panel = PeakTableRect();
     if (panel.IsRectEmpty()) return;
+    // A paint of a part of the window (a mouse move over the plot) skips what lies outside.
+    auto visible = [&dc, scroll](CRect r) {
+        r.OffsetRect(scroll.x, scroll.y);
+        return dc.RectVisible(r);
+    };
 
-    QImage table = CDC::CreateCompatibleBitmap(panel.Width(), panel.Height());
-    {
-        CDC mem(&table, dc);
-        mem.SetBkMode(TRANSPARENT);
-        mem.SelectFont(GdiFont{"Arial", 15, 400});
-        mem.SetTextColor(LineStyleTable[3].colour);
-        const auto rows = PeakTableRows();
-        if (!rows.empty()) {
-            CRect measure(2, 0, 100, 25);
-            mem.DrawText(rows.front().first, measure, DT_SINGLELINE | DT_CALCRECT);
-            const int h = measure.Height();
-            const int w = measure.Width();
-            float y = float(SaturatingTrunc(float(h) * 0.4f));
-            for (const auto& [label, value] : rows) {
-                mem.TextOut(2, SaturatingTrunc(y), label);
-                mem.TextOut(w + 2, SaturatingTrunc(y), value);
-                y += float(h) * 0.8f;
+    if (visible(panel)) {
+        QImage table = CDC::CreateCompatibleBitmap(panel.Width(), panel.Height());
+        {
+            CDC mem(&table, dc);
+            mem.SetBkMode(TRANSPARENT);
+            mem.SelectFont(GdiFont{"Arial", 15, 400});
+            mem.SetTextColor(LineStyleTable[3].colour);
+            const auto rows = PeakTableRows();
+            if (!rows.empty()) {
+                CRect measure(2, 0, 100, 25);
+                mem.DrawText(rows.front().first, measure, DT_SINGLELINE | DT_CALCRECT);
+                const int h = measure.Height();
+                const int w = measure.Width();
+                float y = float(SaturatingTrunc(float(h) * 0.4f));
+                for (const auto& [label, value] : rows) {
+                    mem.TextOut(2, SaturatingTrunc(y), label);
+                    mem.TextOut(w + 2, SaturatingTrunc(y), value);
+                    y += float(h) * 0.8f;
+                }
             }
         }
+        dc.BitBlt(panel.left + scroll.x, panel.top + scroll.y, panel.Width(), panel.Height(), table, 0, 0);
     }
-    dc.BitBlt(panel.left + scroll.x, panel.top + scroll.y, panel.Width(), panel.Height(), table, 0, 0);
 
     // The captions in the left halves of the button strips above the two lists.
     const int half = panel.Width() / 2;
@@ -240,6 +247,7 @@ void CSingleAnalysisView::PaintSpectrum(CDC& dc) {
     };
     const CString captions[2] = {QString::fromUtf8("△f"), QString::fromUtf8("△f’")};
     for (int i = 0; i < 2; ++i) {
+        if (!visible(strips[i])) continue;
         QImage strip = CDC::CreateCompatibleBitmap(strips[i].Width(), strips[i].Height());
         if (strip.isNull()) continue;
         {
@@ -350,8 +358,21 @@ void CSingleAnalysisView::OnMouseMove(CPoint point) {
     m_DrawRect.left = GetScrollPosition().x;
     m_DrawRect.right = m_DrawRect.left + width;
     if (m_DrawRect.PtInRect(p)) {
-        if (m_pSpectrum) m_pSpectrum->m_MousePoint = p;
-        Invalidate(true);
+        if (m_pSpectrum && m_bLayoutValid) {
+            // Only what follows the mouse changes: its line over the cached plot, the
+            // read-out panel and the peak table's rows of the mouse frequency.
+            const CRect before = m_pSpectrum->MouseLineRect();
+            m_pSpectrum->m_MousePoint = p;
+            const CPoint scroll = GetScrollPosition();
+            for (CRect r : {before, m_pSpectrum->MouseLineRect(), m_pSpectrum->m_Readout.m_Rect}) {
+                r.OffsetRect(-scroll.x, -scroll.y);
+                InvalidateRect(r);
+            }
+            InvalidateRect(PeakTableRect());
+        } else {
+            if (m_pSpectrum) m_pSpectrum->m_MousePoint = p;
+            Invalidate(true);
+        }
     }
     CBaseView::OnMouseMove(point);
 }

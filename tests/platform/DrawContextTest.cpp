@@ -247,3 +247,67 @@ TEST(DrawContext, OnePixelLinesKeepToTheOriginAndClipOnEveryKindOfImage) {
     EXPECT_TRUE(inked[0][size_t(6 * 60 + 6)]);    // (0, 2) logical: on the line, inside the clip
     EXPECT_FALSE(inked[0][size_t(6 * 60 + 5)]);   // just left of the clip
 }
+
+// A window's paint covers only its exposed region; copies and fills are then drawn one
+// rectangle of that region at a time. Inside the region the pixels must be those of a
+// drawing without one, whatever the origin, the source offset or the raster operation.
+TEST(DrawContext, CopiesAndFillsInsideAPaintRegionMatchTheWholeDrawing) {
+    QImage source(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(x * 6, y * 8, (x ^ y) * 4));
+    const QRegion regions[] = {
+        QRegion(8, 6, 30, 20),
+        QRegion(0, 0, 70, 50).subtracted(QRegion(20, 10, 25, 25)),
+        QRegion(3, 0, 2, 50) + QRegion(50, 40, 20, 10) + QRegion(30, 20, 1, 1),
+    };
+    struct Case {
+        CPoint origin;
+        int x, y, w, h, sx, sy;
+        unsigned rop;
+    };
+    const Case cases[] = {
+        {{0, 0}, 5, 4, 40, 30, 0, 0, SRCCOPY},
+        {{7, -3}, 2, 9, 30, 25, 6, 4, SRCCOPY},
+        {{0, 0}, 10, 10, 60, 60, 25, 20, SRCCOPY},   // the source ends before the width asked
+        {{-4, 2}, 0, 0, 40, 30, 0, 0, SRCINVERT},
+    };
+    for (size_t r = 0; r < std::size(regions); ++r) {
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            const Case& k = cases[c];
+            auto draw = [&](QImage& image, bool withRegion) {
+                CDC dc(&image);
+                if (withRegion) dc.SetPaintRegion(regions[r]);
+                dc.SetViewportOrg(k.origin.x, k.origin.y);
+                dc.FillSolidRect(CRect(1, 1, 60, 45), RGB(200, 220, 240));
+                dc.BitBlt(k.x, k.y, k.w, k.h, source, k.sx, k.sy, k.rop);
+            };
+            QImage whole = CDC::CreateCompatibleBitmap(70, 50), part = whole.copy();
+            draw(whole, false);
+            draw(part, true);
+            for (const QRect& rect : regions[r])
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << "region " << r << " case " << c << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(DrawContext, RectVisibleAnswersForThePaintRegionAndTheClip) {
+    QImage image = CDC::CreateCompatibleBitmap(100, 100);
+    CDC dc(&image);
+    EXPECT_TRUE(dc.RectVisible(CRect(90, 90, 200, 200)));   // no region: the whole device
+    EXPECT_FALSE(dc.RectVisible(CRect(5, 5, 5, 9)));         // an empty rectangle
+    dc.SetPaintRegion(QRegion(10, 10, 20, 20) + QRegion(60, 0, 5, 100));
+    dc.SetViewportOrg(-10, 0);                               // logical = device + 10 in x
+    const struct {
+        CRect r;
+        bool visible;
+    } cases[] = {
+        {CRect(20, 10, 40, 30), true},  {CRect(40, 10, 70, 30), false}, {CRect(74, 50, 75, 51), true},
+        {CRect(75, 50, 90, 51), false}, {CRect(0, 0, 21, 11), true},    {CRect(0, 0, 20, 10), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dc.RectVisible(c.r), c.visible) << c.r.left << "," << c.r.top;
+    dc.IntersectClipRect(CRect(20, 10, 25, 15));
+    EXPECT_FALSE(dc.RectVisible(CRect(70, 0, 75, 100)));     // in the region, outside the clip
+    EXPECT_TRUE(dc.RectVisible(CRect(24, 14, 30, 20)));
+}

@@ -18,7 +18,10 @@
 #include "views/ViewPrompts.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -222,6 +225,49 @@ TEST_F(SpectrumPage, PixelsOfTicksAndLines) {
         EXPECT_EQ(page.pixel(tx, plot.bottom + 3) & 0xFFFFFF, 0u) << i;
         EXPECT_EQ(page.pixel(tx + 1, plot.bottom + 3) & 0xFFFFFF, 0xFFFFFFu) << i;
     }
+}
+
+// Records the region of every paint a widget receives.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(SpectrumPage, AMouseMoveRepaintsOnlyWhatFollowsTheMouseYetShowsTheWholePage) {
+    view->AddFLine(120);
+    view->StoreFreqLines();
+    Paint();
+    // What the window shows: the offscreen platform's backing store is an image.
+    auto shown = [this] {
+        QPaintDevice* device = view->backingStore() ? view->backingStore()->paintDevice() : nullptr;
+        return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)->copy() : QImage();
+    };
+    ASSERT_FALSE(shown().isNull());
+    PaintRegions paints;
+    view->viewport()->installEventFilter(&paints);
+    const CRect plot = view->PlotRect();
+    const int client = view->viewport()->width() * view->viewport()->height();
+    for (int x : {plot.left + 100, plot.left + 300, plot.left + 20, plot.right - 2}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, plot.top + 60), QPointF(), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(view->viewport(), &move);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        ASSERT_FALSE(paints.regions.empty());
+        qint64 area = 0;
+        for (const QRect& r : paints.regions.back()) area += qint64(r.width()) * r.height();
+        EXPECT_LT(area, client / 4) << x;
+        paints.regions.clear();
+    }
+    // The mouse line stands at the last x, and nothing of the earlier lines remains.
+    const QImage afterMoves = shown();
+    Paint();
+    const QImage whole = shown();
+    EXPECT_EQ(afterMoves, whole);
+    const QPoint offset = view->viewport()->mapTo(view, QPoint(0, 0));
+    EXPECT_EQ(whole.pixel(offset.x() + plot.right - 2, offset.y() + plot.top + 30) & 0xFFFFFF, ToRgb32(LineStyleTable[1].colour) & 0xFFFFFFu);
 }
 
 TEST_F(SpectrumPage, LinesSurviveASaveInPlaceAndAReload) {
