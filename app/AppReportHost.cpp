@@ -2,11 +2,10 @@
 
 #include "app/ZYN_KAPApp.h"
 #include "model/AppPaths.h"
+#include "platform/PromptService.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QUrl>
 
 CString CAppReportHost::AskSavePath(const CString& proposedName, const CString& defaultExtension, const CString& filter) {
     QFileDialog dialog(m_pOwner);
@@ -21,7 +20,21 @@ CString CAppReportHost::AskSavePath(const CString& proposedName, const CString& 
     return dialog.selectedFiles().front();
 }
 
-void CAppReportHost::OpenWithShell(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void CAppReportHost::OpenWithShell(const CString& path) { Prompts().ShellOpen(path); }
+
+namespace {
+CString WithSeparator(const CString& folder) { return folder.endsWith('/') ? folder : folder + "/"; }
+}  // namespace
+
+CString CAppReportHost::WorkFolder() {
+    const CZYN_KAPApp* app = AfxGetApp();
+    return app && !app->TempFolder().isEmpty() ? WithSeparator(app->TempFolder()) : ReportHost::WorkFolder();
+}
+
+CString CAppReportHost::TemplateFolder() {
+    const CZYN_KAPApp* app = AfxGetApp();
+    return app && !app->ProgramFolder().isEmpty() ? WithSeparator(app->ProgramFolder()) : ReportHost::TemplateFolder();
+}
 
 CString CAppReportHost::ApplicationTitle() {
     const CZYN_KAPApp* app = AfxGetApp();

@@ -15,6 +15,10 @@ ReportHost& CFrameReportPageHost::Reports() {
 
 CReportPrintHost* CFrameReportPageHost::Printing() { return m_Frame.ReportPrinting(); }
 
+void CFrameReportPageHost::PrintCountInfo(const ReportFileList& files, int layout) {
+    if (CReportPrintHost* printing = Printing()) printing->PrintCountInfo(&files, layout);
+}
+
 void CFrameReportPageHost::ShowMainWindow() { m_Frame.show(); }
 
 void CFrameReportPageHost::ReturnToMainViews() {

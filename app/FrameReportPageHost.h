@@ -16,6 +16,8 @@ public:
     // The document's last file read again, the panel loaded from it and the view that
     // was active when the report command ran shown again.
     void ReturnToMainViews() override;
+    // The analysis view's count-information driver: the document of the ticked files.
+    void PrintCountInfo(const ReportFileList& files, int layout) override;
 
 private:
     CMainFrame& m_Frame;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::array<int, 16> kPointSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr int kDefaultSizeIndex = 4;
-constexpr int kScreenDpi = 96;
 
 unsigned AlignmentFlags(int position) {
     switch (position) {
@@ -23,6 +22,13 @@ unsigned AlignmentFlags(int position) {
 
 // A face for the bands; a settings file may hold an empty one.
 CString BandFace(const CString& face) { return face.trimmed().isEmpty() ? QStringLiteral("宋体") : face; }
+
+// Selects the band font of the points, or, when its line is taller than the band, the
+// font whose cell height is the band's (a positive GDI height).
+void SelectBandFont(CDC& dc, const CString& face, int points, const CRect& band) {
+    dc.SelectFont(GdiFont{BandFace(face), BandFontHeight(points, dc.DpiY()), 400});
+    if (band.Height() > 0 && dc.TextHeight() > band.Height()) dc.SelectFont(GdiFont{BandFace(face), band.Height(), 400});
+}
 
 void DrawBandText(CDC& dc, const CString& text, const CRect& band, int position) {
     CRect r = band;
@@ -86,24 +92,28 @@ int BandPointSize(int index) {
     return index >= 0 && index < int(kPointSizes.size()) ? kPointSizes[size_t(index)] : -1;
 }
 
-int BandFontHeight(int points, bool printing) {
-    const int tenths = (printing ? 20 : 5) * points;
-    return -(kScreenDpi * tenths / 720);
+int BandFontHeight(int points, int dpi) {
+    const std::int64_t pixels = (std::int64_t(points) * dpi + 36) / 72;  // rounded, as a point font is made
+    return -SaturatingInt(pixels);
 }
 
 void DrawPageHeaderFooter(CDC& dc, CPrintInfos& s, const PageBands& bands, int currentPage, int highestPage) {
     if (BandPointSize(s.HeaderHeight) < 0) s.HeaderHeight = kDefaultSizeIndex;
     if (BandPointSize(s.FooterHeight) < 0) s.FooterHeight = kDefaultSizeIndex;
-    const bool printing = dc.IsPrinting();
-    const GdiFont oldFont = dc.SelectFont(GdiFont{BandFace(s.HeaderFont), BandFontHeight(BandPointSize(s.HeaderHeight), printing), 400});
+    const GdiFont oldFont = dc.CurrentFont();
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc.SetTextColor(0);
-    if (bands.header) DrawBandText(dc, s.HeaderContent, bands.headerBand, s.HeaderPosition);
+    if (bands.header) {
+        SelectBandFont(dc, s.HeaderFont, BandPointSize(s.HeaderHeight), bands.headerBand);
+        DrawBandText(dc, s.HeaderContent, bands.headerBand, s.HeaderPosition);
+    }
     if (bands.footer) {
-        dc.SelectFont(GdiFont{BandFace(s.FooterFont), BandFontHeight(BandPointSize(s.FooterHeight), printing), 400});
-        if (s.PrintFooter) DrawBandText(dc, s.FooterContent, bands.footerBand, s.FooterPosition);
+        if (s.PrintFooter) {
+            SelectBandFont(dc, s.FooterFont, BandPointSize(s.FooterHeight), bands.footerBand);
+            DrawBandText(dc, s.FooterContent, bands.footerBand, s.FooterPosition);
+        }
         if (s.PrintPage) {
-            dc.SelectFont(GdiFont{BandFace(s.FooterFont), BandFontHeight(25, printing), 400});
+            SelectBandFont(dc, s.FooterFont, kPageNumberPoints, bands.footerBand);
             const int page = PrintedPageNumber(s.StartPage, currentPage);
             const int total = PrintedPageTotal(s.MaxPages, highestPage, s.StartPage);
             DrawBandText(dc, FormatPageNumber(s.PageFormat, page, total), bands.footerBand, s.PagePosition);

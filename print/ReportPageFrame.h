@@ -42,11 +42,17 @@ CString FormatPageNumber(int format, int page, int total);
 
 // Point sizes of the header and footer size indices 0..15; -1 outside.
 int BandPointSize(int index);
-// The height (a character height, negative) of a font of scale x points / 10 points at the
-// screen's resolution: scale 20 on a printing context, 5 otherwise.
-int BandFontHeight(int points, bool printing);
+// The point size of the page number, beside the header and footer sizes.
+constexpr int kPageNumberPoints = 25;
+// The height (a character height, negative) of a font of the points on a context of dpi
+// pixels per inch, so that the text has that size on the page (12 points: 100 pixels at
+// 600 dpi, 4.2 mm). The conversion is made at the context's own resolution, not the
+// screen's: a screen-resolution height on a 600-dpi page prints at a sixth of its size.
+int BandFontHeight(int points, int dpi);
 
-// Header text, footer text and page number of a page into the bands. A size index outside
-// 0..15 is replaced by 4 in the settings; an empty face draws with the default face.
+// Header text, footer text and page number of a page into the bands, each at its point
+// size, or as large as the 8 mm band holds when a line of that size would not fit (the
+// text is clipped to its band). A size index outside 0..15 is replaced by 4 in the
+// settings; an empty face draws with the default face.
 void DrawPageHeaderFooter(CDC& dc, CPrintInfos& settings, const PageBands& bands, int currentPage,
                           int highestPage);

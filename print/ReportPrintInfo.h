@@ -8,7 +8,14 @@ struct ReportPrintInfo {
     int toPage = 0xFFFF;
     int currentPage = 1;
     bool preview = false;
-    // The highest page the job prints: the chosen range within the builder's.
-    int LastPage() const { return toPage < maxPage ? toPage : maxPage; }
+    // The builder's maximum until it sets its page range.
+    static constexpr int kUnknownMaxPage = 0xFFFF;
+    // The highest page the job prints: the chosen range within the builder's. A builder
+    // that sets no range (the count-information report has no pages of its own) gets its
+    // first page only, as the framework's print loop ends such a job after one page.
+    int LastPage() const {
+        if (maxPage == kUnknownMaxPage) return FirstPage();
+        return toPage < maxPage ? toPage : maxPage;
+    }
     int FirstPage() const { return fromPage > minPage ? fromPage : minPage; }
 };

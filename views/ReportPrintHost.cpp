@@ -10,6 +10,7 @@
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
 #include "platform/WholeFile.h"
+#include "print/RepCountInfo.h"
 #include "print/RepProjectA.h"
 #include "print/RepProjectB.h"
 #include "print/RepSingle.h"
@@ -66,6 +67,17 @@ CRepProjectA* CReportPrintHost::CreateProjectReport(const ReportFileList* files,
 
 void CReportPrintHost::PrintProjectReport(const ReportFileList* files, int kind, bool layoutA, QWidget* parent) {
     if (CreateProjectReport(files, layoutA)) Run(kind, parent);
+}
+
+CRepCountInfo* CReportPrintHost::PrintCountInfo(const ReportFileList* files, int layout) {
+    if (!m_pHost) return nullptr;
+    m_pBuilder.reset();
+    auto builder = std::make_unique<CRepCountInfo>(*m_pHost, files, layout);
+    CRepCountInfo* count = builder.get();
+    m_pBuilder = std::move(builder);
+    m_pBuilder->CollectItems();
+    m_pBuilder->ExportWord();
+    return count;
 }
 
 const QImage* CReportPrintHost::RenderSingleReportBitmap(CPileData& pile, const CRect& target) {

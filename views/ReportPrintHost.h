@@ -18,6 +18,7 @@
 class CDC;
 class CPileData;
 class CPileWave;
+class CRepCountInfo;
 class CRepProjectA;
 class CRepSingle;
 class CReportBuilder;
@@ -54,6 +55,10 @@ public:
     CRepProjectA* CreateProjectReport(const ReportFileList* files, bool layoutA);
     // The same, then the output of the kind.
     void PrintProjectReport(const ReportFileList* files, int kind, bool layoutA, QWidget* parent = nullptr);
+    // A new count-information builder of the list's ticked files in a layout (0 A, 1 B),
+    // its piles collected and its document written at once: the report exists only as a
+    // word-processor document. The builder tells of a missing template or a failed write.
+    CRepCountInfo* PrintCountInfo(const ReportFileList* files, int layout);
     // A thumbnail of the pile's page (items not collected); owned by the builder.
     const QImage* RenderSingleReportBitmap(CPileData& pile, const CRect& target);
     // Replaces the builder by another report's (the previous one is deleted).

@@ -217,8 +217,6 @@ void CPrintDlg::Build() {
         // A click on no row keeps the current row selected.
         if (!m_bQuiet && m_pList->selectedItems().isEmpty() && m_nCurrentRow >= 0) SelectRowQuietly(m_nCurrentRow);
     });
-    // The count-information report has no builder yet: its button waits for it.
-    if (QWidget* count = GetDlgItem(kCountInfo)) count->setEnabled(false);
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int c) { OnHeaderClicked(c); });
     connect(m_pWidthPicker, &CMyComboBox::channelSelected, this, [this] { OnChannelSelected(); });

@@ -1,6 +1,8 @@
 // The frame's report commands open the report output pages on the program's document:
 // the main window is hidden while a page is up and shown again when it is left, and a
-// second command replaces the page of its kind.
+// second command replaces the page of its kind. The pages' count-information button
+// writes its document through the analysis view's printing host, from the templates
+// beside the program into its Temp folder, and opens it.
 #include "AppFixture.h"
 
 #include "app/ModelDocument.h"
@@ -9,11 +11,15 @@
 #include "print/pages/PrintSingle.h"
 #include "print/pages/ReportPageHost.h"
 #include "res/resource.h"
+#include "platform/WordDocument.h"
+#include "print/RepCountInfo.h"
+#include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/SingleAnalysisView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -36,6 +42,7 @@ protected:
         for (const char* name : {"A1.KDQ", "A2.KDQ"}) {
             TestData::FileSpec spec = TestData::MakeFileSpec(1405, 3, 1024, 1, analysed);
             spec.Analysis.PrintSampleCount = 1024;
+            spec.Analysis.PileNumber = QString(name).left(2);
             ASSERT_TRUE(TestData::WriteFile(folder + "/" + name, spec));
         }
     }
@@ -93,6 +100,39 @@ TEST_F(ReportPageCommandsTest, TheProjectCommandOpensTheProjectPage) {
     EXPECT_EQ(page->GetItemCount(), 2);
     page->close();
     EXPECT_TRUE(frame()->isVisible());
+}
+
+TEST_F(ReportPageCommandsTest, TheCountInformationButtonWritesItsDocumentOnBothPages) {
+    ASSERT_TRUE(StartWithModel());
+    QString error;
+    ASSERT_TRUE(ReportTemplates::WriteAll(dir.path(), &error)) << error.toStdString();
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    frame()->UpdateCommandUI();
+    int documents = 0;
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        frame()->OnCommand(command);
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr) << command;
+        auto* button = qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kCountInfo));
+        ASSERT_TRUE(button && button->isEnabled()) << command;
+        button->click();
+        ASSERT_EQ(prompts.opened().size(), size_t(++documents)) << command;
+        const CString docx = prompts.opened().back();
+        EXPECT_EQ(QFileInfo(docx).absolutePath(), QFileInfo(dir.file("Temp")).absoluteFilePath());
+        WordDocument doc;
+        ASSERT_TRUE(doc.Open(docx)) << docx.toStdString();
+        const WordTable table = doc.Table(1);
+        ASSERT_EQ(doc.RowCount(table), 3);
+        EXPECT_EQ(doc.CellText(doc.Cell(table, 2, 2)), "A1");
+        EXPECT_EQ(doc.CellText(doc.Cell(table, 3, 2)), "A2");
+        EXPECT_NE(dynamic_cast<CRepCountInfo*>(frame()->GetAnalysisView()->PrintHost().Builder()), nullptr);
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(ReportPageCommandsTest, NoPageWithoutAnAnalysedFile) {

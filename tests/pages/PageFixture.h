@@ -57,9 +57,11 @@ public:
         mainWindow.show();
     }
     void ReturnToMainViews() override { ++returns; }
+    // Recorded, then the print host's driver as the frame calls it.
     void PrintCountInfo(const ReportFileList& files, int layout) override {
         countInfoRows = files.GetItemCount();
         countInfoLayout = layout;
+        printing.PrintCountInfo(&files, layout);
     }
 
     std::unique_ptr<DatabaseLogin> OpenDatabaseLogin() override {

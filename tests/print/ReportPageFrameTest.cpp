@@ -1,5 +1,5 @@
 // The page arithmetic of printed reports at 600 dpi and the header, footer and page
-// number drawn into their bands.
+// number drawn into their bands at their point sizes.
 #include "model/PrintInfos.h"
 #include "print/ReportPageFrame.h"
 
@@ -86,8 +86,54 @@ TEST(ReportPageFrame, BandFontSizes) {
     EXPECT_EQ(BandPointSize(15), 72);
     EXPECT_EQ(BandPointSize(16), -1);
     EXPECT_EQ(BandPointSize(-1), -1);
-    EXPECT_EQ(BandFontHeight(12, true), -32);  // 24 points at 96 dpi
-    EXPECT_EQ(BandFontHeight(12, false), -8);
+    // Point sizes at the context's resolution: 12 points are a sixth of an inch.
+    struct Case { int points, dpi, height; };
+    for (const Case& c : {Case{12, 600, -100}, Case{12, 300, -50}, Case{12, 96, -16}, Case{8, 96, -11}, Case{72, 600, -600}})
+        EXPECT_EQ(BandFontHeight(c.points, c.dpi), c.height) << c.points << " pt at " << c.dpi;
+}
+
+TEST(ReportPageFrame, BandTextsHaveTheirPointSizeUnlessTheBandIsTooLow) {
+    // The top of a page at 600 dpi, header and page number on, no margins.
+    DeviceGeometry d = A4At600();
+    d.vertRes = 1200;
+    CPrintInfos s;
+    s.MarginLeft = s.MarginRight = s.MarginUp = s.MarginDown = 0;
+    s.PrintHeader = 1;
+    s.HeaderFont = "Arial";
+    s.HeaderContent = "HHHH";
+    const PageBands b = ComputePageBands(s, d);
+    // The ink rows of the header text: its capitals' height.
+    auto capitals = [&](int sizeIndex, int* top = nullptr, int* bottom = nullptr) {
+        s.HeaderHeight = sizeIndex;
+        QImage page(d.horzRes, d.vertRes, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            CDC dc(&page, 600, 600, true);
+            DrawPageHeaderFooter(dc, s, b, 1, 1);
+        }
+        int first = -1, last = -1;
+        for (int y = 0; y < page.height(); ++y)
+            if (HasInk(page, CRect(0, y, page.width(), y + 1))) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        if (top) *top = first;
+        if (bottom) *bottom = last;
+        return first < 0 ? 0 : last - first + 1;
+    };
+    // 12 points: an em of 100 pixels (4.2 mm), capitals of about 0.7 em.
+    const int twelve = capitals(4);
+    EXPECT_GE(twelve, 62);
+    EXPECT_LE(twelve, 76);
+    // 8 points against 12: in proportion.
+    EXPECT_NEAR(capitals(0), twelve * 8 / 12, 3);
+    // 72 points would be clipped by the 8 mm band: the text is as large as the band
+    // holds, whole inside it.
+    int top = 0, bottom = 0;
+    const int large = capitals(15, &top, &bottom);
+    EXPECT_GT(large, twelve * 3 / 2);
+    EXPECT_GT(top, b.headerBand.top);
+    EXPECT_LT(bottom, b.headerBand.bottom - 1);
 }
 
 TEST(ReportPageFrame, HeaderFooterAndPageNumberAreDrawnInTheirBandsByAlignment) {

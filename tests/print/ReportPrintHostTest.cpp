@@ -1,11 +1,14 @@
 // The report printing host: one page painting for every output, the page frame of the
 // settings on a PDF read back with poppler, the reload of the report's data file after a
 // job, a file damaged while printing, the print window, the thumbnail driver and the
-// print preview dialog.
+// print preview dialog; the count-information driver; the header's text at its point
+// size, measured on the page.
 #include "model/PileData.h"
 #include "model/PrintInfos.h"
 #include "platform/UiLanguage.h"
+#include "print/RepCountInfo.h"
 #include "print/RepSingle.h"
+#include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -84,6 +88,64 @@ TEST_F(PrintHostTest, HeaderFooterAndPageNumbersOnThePdf) {
     EXPECT_EQ(m_print.m_Bands.headerBand.top, 472);
     EXPECT_EQ(m_print.m_Bands.headerBand.bottom, 472 + 8 * m);
     EXPECT_EQ(m_print.m_Bands.area.top, 472 + 10 * m);
+}
+
+TEST_F(PrintHostTest, TheHeaderPrintsAtItsPointSizeOnA600DpiPage) {
+    CPrintInfos& s = m_host.Settings();
+    s.PrintHeader = 1;
+    s.HeaderHeight = 4;  // 12 points
+    s.HeaderFont = "Arial";
+    s.HeaderContent = "HHHH";
+    m_print.CreateSingleReport(m_pile, nullptr)->SetItems({m_a});
+    const QString path = m_dir.file("header.pdf");
+    CString error;
+    ASSERT_TRUE(m_print.PrintToPdf(path, 600, &error)) << error.toStdString();
+    // The word's box as poppler lays the text out: the font's line, a little above 12 points.
+    const QString boxes = pdf::Run("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
+    const QRegularExpressionMatch word = QRegularExpression(
+        "yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">HHHH<").match(boxes);
+    ASSERT_TRUE(word.hasMatch()) << boxes.toStdString();
+    const double linePoints = word.captured(2).toDouble() - word.captured(1).toDouble();
+    EXPECT_GE(linePoints, 12.0);
+    EXPECT_LE(linePoints, 15.0);
+    // The capitals' ink on the page: about 0.7 of the 4.2 mm em, inside the 8 mm band
+    // below the 20 mm margin (the report's area starts 10 mm lower).
+    const QImage page = pdf::PageImage(path, 1, 300);
+    ASSERT_FALSE(page.isNull());
+    const auto mm = [](int pixels) { return pixels * 25.4 / 300; };
+    int first = -1, last = -1;
+    for (int y = 0; mm(y) < 30.0; ++y)
+        for (int x = 0; x < page.width() / 2; ++x)
+            if ((page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(mm(first), 20.0);
+    EXPECT_LE(mm(last), 28.0);
+    const double capitals = mm(last - first + 1);
+    EXPECT_GT(capitals, 2.6);
+    EXPECT_LT(capitals, 3.2);
+}
+
+TEST_F(PrintHostTest, TheCountInformationDriverWritesItsDocumentAndPrintsNoPagesOfItsOwn) {
+    QString templates;
+    ASSERT_TRUE(ReportTemplates::WriteAll(m_dir.path(), &templates)) << templates.toStdString();
+    m_host.m_templateFolder = m_dir.path() + "/";
+    m_host.m_workFolder = m_dir.file("work") + "/";
+    CRepCountInfo* count = m_print.PrintCountInfo(nullptr, 1);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(m_print.Builder(), count);
+    ASSERT_EQ(m_host.m_opened.size(), 1u);
+    EXPECT_EQ(m_host.m_opened[0], m_dir.file("work/CountInfoReportB-1.docx"));
+    // The print command still reaches this builder: one page of the frame alone, not
+    // the print loop's open-ended range.
+    m_host.Settings().PrintPage = 1;
+    const QString path = m_dir.file("count.pdf");
+    CString error;
+    ASSERT_TRUE(m_print.PrintToPdf(path, 72, &error)) << error.toStdString();
+    EXPECT_EQ(pdf::PageCount(path), 1);
+    EXPECT_TRUE(pdf::PageText(path, 1).contains("1"));
 }
 
 TEST_F(PrintHostTest, TheReportPilesOwnFileIsBackAfterTheJob) {
