@@ -5,19 +5,15 @@
 #include "platform/PromptService.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 CString CAppReportHost::AskSavePath(const CString& proposedName, const CString& defaultExtension, const CString& filter) {
-    QFileDialog dialog(m_pOwner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultExtension);
-    dialog.setNameFilter(QString("%1 (*.%2)").arg(filter, defaultExtension));
-    dialog.setDirectory(QDir::currentPath());
-    dialog.selectFile(proposedName);
-    // The dialog asks before overwriting a file; read-only files are not offered.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
-    return dialog.selectedFiles().front();
+    // The save dialog of the prompt service (it asks before overwriting), starting in the
+    // current folder with the proposed name. The builders give the extension with or
+    // without its dot, and either a plain description or a filter in the Windows form.
+    CString extension = defaultExtension;
+    while (extension.startsWith('.')) extension.remove(0, 1);
+    const CString shown = filter.contains('|') ? DesktopFileFilter(filter) : QString("%1 (*.%2)").arg(filter, extension);
+    return Prompts().GetSaveFileName(QDir::current().filePath(proposedName), extension, shown);
 }
 
 void CAppReportHost::OpenWithShell(const CString& path) { Prompts().ShellOpen(path); }

@@ -5,11 +5,9 @@
 // pictures, its program folder for the templates installed beside it.
 #include "print/ReportHost.h"
 
-class QWidget;
-
 class CAppReportHost : public ReportHost {
 public:
-    CAppReportHost(CZYN_KAPDoc& doc, QWidget* owner) : m_Doc(doc), m_pOwner(owner) {}
+    explicit CAppReportHost(CZYN_KAPDoc& doc) : m_Doc(doc) {}
 
     CZYN_KAPDoc& Document() override { return m_Doc; }
     CString AskSavePath(const CString& proposedName, const CString& defaultExtension, const CString& filter) override;
@@ -20,5 +18,4 @@ public:
 
 private:
     CZYN_KAPDoc& m_Doc;
-    QWidget* m_pOwner;
 };

@@ -21,7 +21,7 @@ CReportPrintHost* CMainFrame::ReportPrinting() {
     CSingleAnalysisView* view = GetAnalysisView();
     if (!view) return nullptr;
     if (!m_pReportHost && m_pDocument && m_pDocument->ModelDocument())
-        m_pReportHost = std::make_unique<CAppReportHost>(*m_pDocument->ModelDocument(), this);
+        m_pReportHost = std::make_unique<CAppReportHost>(*m_pDocument->ModelDocument());
     if (m_pReportHost && !view->PrintHost().GetReportHost()) view->PrintHost().SetReportHost(m_pReportHost.get());
     return &view->PrintHost();
 }

@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 
 #include "app/ModelDocument.h"
+#include "dialogs/SListCtrl.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/PrintProDlg.h"
 #include "print/pages/PrintSingle.h"
@@ -133,6 +134,44 @@ TEST_F(ReportPageCommandsTest, TheCountInformationButtonWritesItsDocumentOnBothP
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
     }
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The pages' bitmap exports ask where to save through the prompt service, with a filter
+// the desktop's dialog understands and the extension without its dot, and write the
+// bitmap where they were told.
+TEST_F(ReportPageCommandsTest, TheBitmapExportsAskTheirPathThroughTheSaveDialog) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    frame()->UpdateCommandUI();
+    const struct {
+        int command;
+        const char* proposed;
+    } cases[] = {{ID_REPORT_SINGLE, "KAP单波图片_A1"}, {ID_REPORT_PROJECT, "_A1"}};  // project name + "_" + pile
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame()->OnCommand(c.command);
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr);
+        page->FileList()->setFocus();
+        const QString out = dir.file(QString("export-%1.bmp").arg(c.command));
+        prompts.AnswerSavePath(out);
+        const size_t asked = prompts.saveRequests().size();
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kExportBitmap))->click();
+        ASSERT_EQ(prompts.saveRequests().size(), asked + 1);
+        const auto& request = prompts.saveRequests().back();
+        EXPECT_TRUE(QFileInfo(request.proposedName).fileName().endsWith(QString::fromUtf8(c.proposed)))
+            << request.proposedName.toStdString();
+        EXPECT_EQ(request.defaultExtension, "bmp");
+        EXPECT_EQ(request.filter, "BMP Files (*.bmp)");
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(2), QByteArray("BM"));
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    }
 }
 
 TEST_F(ReportPageCommandsTest, NoPageWithoutAnAnalysedFile) {
