@@ -163,11 +163,7 @@ void CMainFrame::ApplyToolbarImages(int curveSelection) {
     for (int id : MainToolbarButtons()) {
         QAction* a = CommandAction(id);
         if (!a) continue;
-        QIcon icon;
-        icon.addPixmap(QPixmap::fromImage(ToolbarImage(normal, id)), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(ToolbarImage(hot, id)), QIcon::Active);
-        icon.addPixmap(QPixmap::fromImage(ToolbarImage(disabled, id)), QIcon::Disabled);
-        a->setIcon(icon);
+        a->setIcon(ToolbarIcon(normal, hot, disabled, id));
     }
 }
 

@@ -26,7 +26,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QStandardPaths>
+
+#include <future>
 
 namespace {
 CZYN_KAPApp* g_app = nullptr;
@@ -102,6 +105,13 @@ CSDIDocTemplate* CZYN_KAPApp::FindTemplateByClass(const QMetaObject* viewClass) 
 }
 
 bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
+    // The system's font list takes a good part of the start, and the window cannot lay
+    // out its first text without it: it is loaded on a worker thread while the settings
+    // are read and the frame is built. The font database lets one caller in at a time,
+    // so the first text waits for the list instead of loading it a second time. The
+    // future waits for the thread when InitInstance returns.
+    const std::future<void> fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
+
     // The interface language, then the title in it (fixed for the run).
     SetLanguageFolders(m_Folders.programFolder, m_Folders.configIni);
     InitUILanguage();

@@ -2,6 +2,9 @@
 #include "model/ProjectInfo.h"
 #include "model/XmlHelpers.h"
 
+#include <cstring>
+#include <utility>
+
 namespace {
 
 void AddBool(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* parent, const char* name, std::uint8_t value) {
@@ -25,18 +28,30 @@ void CProjectInfo::ReadXml(tinyxml2::XMLElement* root) {
     XmlGetChildText(QStringLiteral("MachineNum"), project, MachineNum);
     XmlGetChildInt(&GeneralAssess, project, QStringLiteral("GeneralAssess"));
     XmlGetChildInt(&FillWave, project, QStringLiteral("FillWave"));
-    // Every element from the first FileInfo on is one entry, in the order of the file.
+    // Every element from the first FileInfo on is one entry, in the order of the file. A
+    // remembered project holds thousands: each entry's children are looked at once, and
+    // the first child of each name counts, as a search by name would find it.
+    enum Field { Name, Path, Date, Number, IsAnalyzed, IsSelected, DisplayChnn, FieldCount };
+    static const char* const kFieldNames[FieldCount] = {"Name",       "Path",       "Date",       "Number",
+                                                        "IsAnalyzed", "IsSelected", "DisplayChnn"};
     for (const tinyxml2::XMLElement* info = XmlFindChild(QStringLiteral("FileInfo"), project); info;
          info = info->NextSiblingElement()) {
+        const tinyxml2::XMLElement* fields[FieldCount] = {};
+        for (const tinyxml2::XMLElement* child = info->FirstChildElement(); child; child = child->NextSiblingElement())
+            for (int f = 0; f < FieldCount; ++f)
+                if (!fields[f] && std::strcmp(child->Name(), kFieldNames[f]) == 0) {
+                    fields[f] = child;
+                    break;
+                }
         PileFileEntry entry;
-        XmlGetChildText(QStringLiteral("Name"), info, entry.Name);
-        XmlGetChildText(QStringLiteral("Path"), info, entry.Path);
-        XmlGetChildText(QStringLiteral("Date"), info, entry.Date);
-        XmlGetChildText(QStringLiteral("Number"), info, entry.Number);
-        XmlGetChildBool(&entry.IsAnalyzed, info, QStringLiteral("IsAnalyzed"));
-        XmlGetChildBool(&entry.IsSelected, info, QStringLiteral("IsSelected"));
-        XmlGetChildInt(&entry.DisplayChnn, info, QStringLiteral("DisplayChnn"));
-        m_Files.push_back(entry);
+        XmlElementText(fields[Name], entry.Name);
+        XmlElementText(fields[Path], entry.Path);
+        XmlElementText(fields[Date], entry.Date);
+        XmlElementText(fields[Number], entry.Number);
+        XmlElementBool(&entry.IsAnalyzed, fields[IsAnalyzed]);
+        XmlElementBool(&entry.IsSelected, fields[IsSelected]);
+        XmlElementInt(&entry.DisplayChnn, fields[DisplayChnn]);
+        m_Files.push_back(std::move(entry));
     }
     m_FileCount = std::int32_t(m_Files.size());
 }

@@ -35,9 +35,8 @@ XMLElement* XmlFindChild(const CString& name, const XMLElement* parent) {
     return const_cast<XMLElement*>(parent->FirstChildElement(nameUtf8.constData()));
 }
 
-int XmlGetChildText(const CString& name, const XMLElement* parent, CString& out, const CString& def) {
-    const XMLElement* child = XmlFindChild(name, parent);
-    const char* text = child ? child->GetText() : nullptr;
+int XmlElementText(const XMLElement* element, CString& out, const CString& def) {
+    const char* text = element ? element->GetText() : nullptr;
     if (!text) {
         out = def;
         return 0;
@@ -46,20 +45,20 @@ int XmlGetChildText(const CString& name, const XMLElement* parent, CString& out,
     return 1;
 }
 
-int XmlGetChildInt(std::int32_t* value, const XMLElement* parent, const CString& name) {
+int XmlElementInt(std::int32_t* value, const XMLElement* element) {
     CString text;
     std::int32_t v = 0;
-    const int found = XmlGetChildText(name, parent, text);
+    const int found = XmlElementText(element, text);
     if (found) CStringToInt(text, &v);
     if (value) *value = v;
     return found;
 }
 
-int XmlGetChildBool(std::uint8_t* value, const XMLElement* parent, const CString& name) {
+int XmlElementBool(std::uint8_t* value, const XMLElement* element) {
     CString text;
     int result = 0;
     std::uint8_t v = 0;
-    if (XmlGetChildText(name, parent, text)) {
+    if (XmlElementText(element, text)) {
         if (text == QLatin1String("True")) {
             v = 1;
             result = 1;
@@ -69,6 +68,18 @@ int XmlGetChildBool(std::uint8_t* value, const XMLElement* parent, const CString
     }
     if (value) *value = v;
     return result;
+}
+
+int XmlGetChildText(const CString& name, const XMLElement* parent, CString& out, const CString& def) {
+    return XmlElementText(XmlFindChild(name, parent), out, def);
+}
+
+int XmlGetChildInt(std::int32_t* value, const XMLElement* parent, const CString& name) {
+    return XmlElementInt(value, XmlFindChild(name, parent));
+}
+
+int XmlGetChildBool(std::uint8_t* value, const XMLElement* parent, const CString& name) {
+    return XmlElementBool(value, XmlFindChild(name, parent));
 }
 
 int ReadFloatElement(float* value, const XMLElement* parent, const CString& name, float def) {

@@ -26,6 +26,11 @@ int WriteFloatElement(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* parent, 
 // The first child element of parent called name; nullptr when the name is empty or the
 // parent is missing.
 tinyxml2::XMLElement* XmlFindChild(const CString& name, const tinyxml2::XMLElement* parent);
+// The same readings of an element already found (null: a missing element), for a reader
+// that looks at every child once instead of searching for each by name.
+int XmlElementText(const tinyxml2::XMLElement* element, CString& out, const CString& def = CString());
+int XmlElementInt(std::int32_t* value, const tinyxml2::XMLElement* element);
+int XmlElementBool(std::uint8_t* value, const tinyxml2::XMLElement* element);
 // 1 with the child's text when the child exists and has text; else out = def and 0.
 int XmlGetChildText(const CString& name, const tinyxml2::XMLElement* parent, CString& out,
                     const CString& def = CString());

@@ -3,6 +3,7 @@
 // accelerator table and the toolbar with its images. Ids are those of res/resource.h.
 #include "platform/WinTypes.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QKeySequence>
 #include <vector>
@@ -35,3 +36,8 @@ const std::vector<int>& MainToolbarButtons();
 // IDB_TOOLBAR_V2.. (normal, hot, disabled); drawn by the program, transparent outside
 // the glyph. A null image for an unknown set or command.
 QImage ToolbarImage(int bitmapId, int commandId);
+// The icon of a toolbar button with the images of three sets for the Normal, Active and
+// Disabled modes (Selected shows the normal image). An image is drawn when the icon is
+// first shown in its mode and then kept: a button shows one mode at a time, most of them
+// never, and drawing them all held up the program's start.
+QIcon ToolbarIcon(int normalSet, int hotSet, int disabledSet, int commandId);

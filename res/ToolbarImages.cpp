@@ -6,8 +6,11 @@
 
 #include "res/resource.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -218,4 +221,46 @@ QImage ToolbarImage(int bitmapId, int commandId) {
     }
     DrawGlyph(g, commandId, s);
     return image;
+}
+
+namespace {
+
+class ToolbarIconEngine : public QIconEngine {
+public:
+    ToolbarIconEngine(int normalSet, int hotSet, int disabledSet, int commandId)
+        : m_sets{normalSet, hotSet, disabledSet}, m_commandId(commandId) {}
+
+    QIconEngine* clone() const override { return new ToolbarIconEngine(*this); }
+    bool isNull() override { return false; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {kImageSize}; }
+    // As for an icon of fixed pictures: the picture's size, scaled down to fit, never up.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual = kImageSize;
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int slot = mode == QIcon::Active ? 1 : mode == QIcon::Disabled ? 2 : 0;
+        QPixmap& drawn = m_pixmaps[size_t(slot)];
+        if (drawn.isNull()) drawn = QPixmap::fromImage(ToolbarImage(m_sets[size_t(slot)], m_commandId));
+        const QSize actual = actualSize(size, mode, state);
+        if (drawn.isNull() || drawn.size() == actual) return drawn;
+        return drawn.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap picture = pixmap(rect.size(), mode, state);
+        if (!picture.isNull()) painter->drawPixmap(rect, picture);
+    }
+
+private:
+    static constexpr QSize kImageSize{32, 32};
+    std::array<int, 3> m_sets;
+    int m_commandId;
+    std::array<QPixmap, 3> m_pixmaps;
+};
+
+}  // namespace
+
+QIcon ToolbarIcon(int normalSet, int hotSet, int disabledSet, int commandId) {
+    return QIcon(new ToolbarIconEngine(normalSet, hotSet, disabledSet, commandId));
 }

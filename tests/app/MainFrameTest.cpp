@@ -428,6 +428,29 @@ TEST_F(FrameTest, TheCurveToggleIsAlwaysEnabledAndSwitchesTheToolbarImages) {
     EXPECT_TRUE(shows(IDB_TOOLBAR_V2));
 }
 
+// A button's icon draws the picture of its mode when it is first asked for: each mode
+// shows the image of its own set, and a smaller size is the picture scaled down.
+TEST(ToolbarIcons, EachModeShowsTheImageOfItsSetAndSmallerSizesScaleDown) {
+    const QIcon icon = ToolbarIcon(IDB_TOOLBAR_V1, IDB_TOOLBAR_V1_HOT, IDB_TOOLBAR_V1_DISABLED, ID_WAVE_STRETCH);
+    ASSERT_FALSE(icon.isNull());
+    auto image = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const struct {
+        QIcon::Mode mode;
+        int set;
+    } modes[] = {{QIcon::Normal, IDB_TOOLBAR_V1}, {QIcon::Active, IDB_TOOLBAR_V1_HOT},
+                 {QIcon::Disabled, IDB_TOOLBAR_V1_DISABLED}, {QIcon::Selected, IDB_TOOLBAR_V1}};
+    for (const auto& m : modes) {
+        const QImage want = ToolbarImage(m.set, ID_WAVE_STRETCH).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image(icon.pixmap(QSize(32, 32), m.mode)), want) << m.mode;
+        EXPECT_EQ(image(icon.pixmap(QSize(48, 48), m.mode)), want) << m.mode;   // never scaled up
+    }
+    const QImage hot = ToolbarImage(IDB_TOOLBAR_V1_HOT, ID_WAVE_STRETCH);
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), QIcon::Active).size(), QSize(16, 16));
+    EXPECT_EQ(image(icon.pixmap(QSize(16, 16), QIcon::Active)),
+              hot.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(icon.actualSize(QSize(20, 10)), QSize(10, 10));
+}
+
 TEST_F(FrameTest, ToolbarTooltipsAreThePartAfterTheLineBreak) {
     QWidget* button = frame()->ToolBar()->widgetForAction(frame()->CommandAction(ID_WAVE_STRETCH));
     ASSERT_NE(button, nullptr);

@@ -462,4 +462,19 @@ TEST(ProjectList, LastFileProjectElementRoundTrip) {
     ASSERT_EQ(d.m_Files.size(), 1u);
     EXPECT_EQ(d.m_Files[0].IsSelected, 0);
     EXPECT_EQ(d.m_Files[0].DisplayChnn, 0);
+
+    // The children may come in any order; of a repeated child the first counts.
+    tinyxml2::XMLDocument shuffled;
+    shuffled.Parse("<Settings><LastFileProject><FileInfo><DisplayChnn>1</DisplayChnn><Path>/a/P2.KDQ</Path>"
+                   "<Name>P2.KDQ</Name><IsAnalyzed>True</IsAnalyzed><Name>other</Name><IsAnalyzed>False</IsAnalyzed>"
+                   "</FileInfo><FileInfo><Number>7</Number></FileInfo></LastFileProject></Settings>");
+    CProjectInfo s;
+    s.ReadXml(shuffled.RootElement());
+    ASSERT_EQ(s.m_Files.size(), 2u);
+    EXPECT_EQ(s.m_Files[0].Name, "P2.KDQ");
+    EXPECT_EQ(s.m_Files[0].Path, "/a/P2.KDQ");
+    EXPECT_EQ(s.m_Files[0].IsAnalyzed, 1);
+    EXPECT_EQ(s.m_Files[0].DisplayChnn, 1);
+    EXPECT_EQ(s.m_Files[1].Number, "7");
+    EXPECT_TRUE(s.m_Files[1].Name.isEmpty());
 }
