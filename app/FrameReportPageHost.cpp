@@ -21,6 +21,8 @@ void CFrameReportPageHost::PrintCountInfo(const ReportFileList& files, int layou
 
 void CFrameReportPageHost::ShowMainWindow() { m_Frame.show(); }
 
+bool CFrameReportPageHost::OpenDocumentFile(const CString& path) { return m_Frame.OpenDocumentFile(path); }
+
 void CFrameReportPageHost::ReturnToMainViews() {
     CZYN_KAPDoc& doc = Document();
     if (!doc.m_PileData.m_Path.isEmpty()) {

@@ -18,6 +18,8 @@ public:
     void ReturnToMainViews() override;
     // The analysis view's count-information driver: the document of the ticked files.
     void PrintCountInfo(const ReportFileList& files, int layout) override;
+    // The program's own open of a file (a changed file offered for saving first).
+    bool OpenDocumentFile(const CString& path) override;
 
 private:
     CMainFrame& m_Frame;

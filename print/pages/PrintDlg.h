@@ -75,6 +75,10 @@ public:
     // Return (1083), the close box and Escape.
     void OnCancel();
     void reject() override { OnCancel(); }
+    // Open a data file (1079) and delete the checked rows (1080): no control of either
+    // page reaches them; the program's code and the tests call them.
+    void OnOpenFile();
+    void OnDeleteChecked();
 
     // The list fill; the number of rows.
     int FillFileList();

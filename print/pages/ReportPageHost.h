@@ -29,4 +29,7 @@ public:
     // The login of a database upload: by default the user's database settings file and
     // the stored password.
     virtual std::unique_ptr<DatabaseLogin> OpenDatabaseLogin();
+    // Opens a data file as the document (its folder's project opened or created): true
+    // when it opened. By default the document opens it by itself.
+    virtual bool OpenDocumentFile(const CString& path);
 };

@@ -85,6 +85,31 @@ TEST_F(ReportPageCommandsTest, TheSinglePileCommandOpensItsPageAndReturnShowsThe
     EXPECT_EQ(model->ModelDocument()->m_PileData.m_Path, folder + "/A2.KDQ");
 }
 
+TEST_F(ReportPageCommandsTest, TheSinglePageOpensAFileOfAnotherFolderThroughTheProgramsOpen) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    const QString quay = dir.file("Quay");
+    QDir().mkpath(quay);
+    TestData::FileSpec spec = TestData::MakeFileSpec(1205, 3, 1024, 1, true);
+    spec.Analysis.PrintSampleCount = 1024;
+    ASSERT_TRUE(TestData::WriteFile(quay + "/Q1.KDQ", spec));
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+    frame()->show();
+    frame()->OnCommand(ID_REPORT_SINGLE);
+    CPrintSingle* page = SinglePage();
+    ASSERT_NE(page, nullptr);
+
+    prompts.AnswerOpenPath(quay + "/Q1.KDQ");
+    prompts.Answer(IDOK);
+    page->OnOpenFile();
+    // The program's open ran: the file heads the recent-file list and is the document's.
+    EXPECT_EQ(app->RecentFiles()[0], quay + "/Q1.KDQ");
+    EXPECT_EQ(model->ModelDocument()->m_PileData.m_Path, quay + "/Q1.KDQ");
+    EXPECT_EQ(page->GetItemCount(), 1);
+    EXPECT_EQ(page->CurrentRow(), 0);
+    EXPECT_FALSE(frame()->isVisible());  // the page stays up
+}
+
 TEST_F(ReportPageCommandsTest, TheProjectCommandOpensTheProjectPage) {
     ASSERT_TRUE(StartWithModel());
     WriteProject(true);

@@ -97,8 +97,8 @@ protected:
 
     QString PathOf(const char* name) const { return folder + "/" + name; }
 
-    static TestData::FileSpec SpecOf(const Pile& p) {
-        TestData::FileSpec spec = TestData::MakeFileSpec(1405, 3, 1024, 1, p.analysed);
+    static TestData::FileSpec SpecOf(const Pile& p, int version = 1405) {
+        TestData::FileSpec spec = TestData::MakeFileSpec(version, 3, 1024, 1, p.analysed);
         spec.Analysis.PileNumber = p.number;
         spec.Analysis.TestDate = p.date;
         spec.Analysis.Description = QString("conclusion ") + p.name;
@@ -109,8 +109,8 @@ protected:
     }
 
     // Writes the piles, opens the folder as the project and the given file as the document's.
-    void MakeProject(const std::vector<Pile>& piles, const char* open) {
-        for (const Pile& p : piles) ASSERT_TRUE(TestData::WriteFile(PathOf(p.name), SpecOf(p)));
+    void MakeProject(const std::vector<Pile>& piles, const char* open, int version = 1405) {
+        for (const Pile& p : piles) ASSERT_TRUE(TestData::WriteFile(PathOf(p.name), SpecOf(p, version)));
         CZYN_KAPDoc& doc = host.Document();
         doc.m_Project.OpenFolder(folder);
         doc.m_PileData.LoadFile(PathOf(open));
