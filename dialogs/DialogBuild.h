@@ -1,9 +1,12 @@
 #pragma once
 // Small builders for the program's dialogs: each control gets its resource id.
 #include "dialogs/ResId.h"
+#include "platform/WinTypes.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,3 +23,18 @@ inline QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
 }
 inline QLabel* MakeLabel(QWidget* parent, int id, const QString& text) { return MakeControl<QLabel>(parent, id, text); }
 inline QLineEdit* MakeEdit(QWidget* parent, int id) { return MakeControl<QLineEdit>(parent, id); }
+
+// The "确定" (IDOK, the default button) and "取消" (IDCANCEL) buttons of a modal dialog,
+// right-aligned in a row and wired to its accept and reject.
+inline QHBoxLayout* MakeOkCancelRow(QDialog* dialog) {
+    auto* ok = MakeButton(dialog, IDOK, QStringLiteral("确定"));
+    auto* cancel = MakeButton(dialog, IDCANCEL, QStringLiteral("取消"));
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}

@@ -39,6 +39,10 @@ constexpr int kL1Label = 1170, kL2Label = 1184;
 constexpr int kReportLanguage = 1074, kCurveCombo = 2067, kReportFormat = 1062;
 constexpr int kTopDesign = 1042, kToeDesign = 1048, kTopMeasured = 1050;
 constexpr int kSingleH1 = 1121, kSingleH2 = 1125, kSingleL1 = 1127, kSingleL2 = 1183, kSingleSpeed = 1152;
+// The single-pile style dialog.
+constexpr int kStyleShowPile = 1162, kStyleV1 = 1127, kStyleV2 = 1019, kStyleV1V2 = 1128;
+constexpr int kStyleTestDate = 1061, kStyleWorkDate = 1062, kStyleGrade = 1063, kStyleShape = 1064,
+              kStyleArea = 1065, kStyleRemark = 1066;
 // The project page.
 constexpr int kProType = 1034, kRows = 1040, kColumns = 1041, kDatabase = 1125;
 constexpr int kProH1 = 1121, kProH2 = 1175, kProL1 = 1129, kProL2 = 1131;

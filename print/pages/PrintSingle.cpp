@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/DialogTranslation.h"
+#include "dialogs/MyComboBox.h"
 #include "dialogs/SListCtrl.h"
 #include "model/PileData.h"
 #include "model/ReportPaint.h"
@@ -12,6 +13,7 @@
 #include "print/ReportHost.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/ReportPageHost.h"
+#include "print/pages/SingleStyle.h"
 #include "views/ReportPrintHost.h"
 
 #include <QCheckBox>
@@ -64,6 +66,8 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
             label && label->text() == QStringLiteral("字体系数"))
             label->hide();
 
+    OnClicked(kStyle, [this] { OnStyle(); });
+    connect(curves, &QComboBox::activated, this, [this](int s) { OnCurveChanged(s); });
     OnClicked(kExportDoc, [this] { OnExportWord(); });
     OnClicked(kExportBitmap, [this] { OnExportWaveBitmap(); });
     connect(qobject_cast<QComboBox*>(GetDlgItem(kReportLanguage)), &QComboBox::activated, this,
@@ -138,6 +142,19 @@ void CPrintSingle::SetDisplayMode(int curveMode) { ShowLengthPair(curveMode, kSi
 void CPrintSingle::OnLanguageChanged(int selection) {
     PrintInfos()->Language = selection;
     PrintInfos()->SingleLan = selection;
+}
+
+void CPrintSingle::OnStyle() {
+    CSingleStyle style(PrintInfos(), this);
+    m_RunModal(style);
+}
+
+void CPrintSingle::OnCurveChanged(int selection) {
+    PrintInfos()->SwichSelect = selection;
+    WidthPicker()->m_bV1Enabled = selection != 1;
+    WidthPicker()->m_bV2Enabled = selection != 0;
+    RenderWavePreview();
+    ShowWavePreview();
 }
 
 void CPrintSingle::OnReport(int kind) {

@@ -21,6 +21,9 @@ public:
     void OnExportWaveBitmap();
     void OnApply() override;
     void OnLanguageChanged(int selection);
+    // The style button (1020) and the curve combo (2067): the page never shows them.
+    void OnStyle();
+    void OnCurveChanged(int selection);
 
     // The analysis text carried over to a pile that has none.
     const CString& RememberedText() const { return m_RememberedText; }

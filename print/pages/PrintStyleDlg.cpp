@@ -7,7 +7,6 @@
 #include "print/pages/PageIds.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
 #include <cstdint>
 
@@ -115,17 +114,7 @@ bool CPrintStyleDlg::DoDataExchange(bool save) {
 
 CProStyle::CProStyle(CPrintInfos* infos, QWidget* parent) : CPrintStyleDlg(PageId::kProStyle, infos, parent, true) {
     setWindowTitle(QStringLiteral("样式选择"));
-    auto* ok = MakeButton(this, IDOK, QStringLiteral("确定"));
-    auto* cancel = MakeButton(this, IDCANCEL, QStringLiteral("取消"));
-    ok->setDefault(true);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 2, 0);
-    connect(ok, &QPushButton::clicked, this, &CProStyle::accept);
-    connect(cancel, &QPushButton::clicked, this, &CProStyle::reject);
+    static_cast<QGridLayout*>(layout())->addLayout(MakeOkCancelRow(this), 2, 0);
 }
 
 BOOL CProStyle::OnInitDialog() {
