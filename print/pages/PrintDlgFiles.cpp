@@ -1,6 +1,7 @@
 // The report page's own handling of data files beside the project's list: opening one
-// (its row selected, or its project opened when it belongs to another folder) and taking
-// the checked rows off the list. Neither touches a data file or the project file.
+// (its row selected, or its project opened when it belongs to another folder, after the
+// page pile's edits were written back as on leaving its row) and taking the checked rows
+// off the list, which touches no data file or project file.
 #include "print/pages/PrintDlg.h"
 
 #include "dialogs/SListCtrl.h"
@@ -53,6 +54,10 @@ void CPrintDlg::OnOpenFile() {
         if (Prompts().PlainMessageBox(QStringLiteral("该文件不再当前工程中，是否打开文件所在工程"), AppMessageCaption(),
                                       MB_OKCANCEL) != IDOK)
             return;
+        // The page pile is left as when another row is chosen: its edits reach its file
+        // first. When they cannot be read or written the page stays with its project, so
+        // nothing typed is lost.
+        if (m_nCurrentRow >= 0 && (!SyncRecordFields(true) || !WriteBackPile())) return;
         if (m_Host.OpenDocumentFile(path)) FillFileList();
         return;
     }

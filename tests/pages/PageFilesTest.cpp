@@ -99,7 +99,9 @@ TEST_F(PageFilesTest, AFileOfAnotherFolderAsksAndOnOkOpensItsProject) {
     EXPECT_EQ(Column(p, 1), QStringList({"P1.KDQ*", "P2.KDQ*", "P3.KDQ*"}));
     EXPECT_EQ(doc.m_PileData.m_Path, PathOf("P2.KDQ"));
 
-    // OK: the file becomes the document's, its folder the project, and the list follows.
+    // OK: the pile the page leaves keeps what was typed for it; the file becomes the
+    // document's, its folder the project, and the list follows.
+    qobject_cast<QPlainTextEdit*>(p.GetDlgItem(kDescription))->setPlainText("typed before leaving");
     prompts.AnswerOpenPath(quay + "/Q2.KDQ");
     prompts.Answer(IDOK);
     p.OnOpenFile();
@@ -111,6 +113,9 @@ TEST_F(PageFilesTest, AFileOfAnotherFolderAsksAndOnOkOpensItsProject) {
     EXPECT_EQ(p.CurrentRow(), 1);
     EXPECT_EQ(p.PagePile().m_Path, quay + "/Q2.KDQ");
     EXPECT_EQ(p.PagePile().m_PileNumber, "Q-2");
+    CPileData left;
+    left.LoadFile(PathOf("P2.KDQ"));
+    EXPECT_EQ(left.m_Description, "typed before leaving");
 }
 
 TEST_F(PageFilesTest, FilesOfOtherVersionsAndCancelledDialogsAreIgnored) {
