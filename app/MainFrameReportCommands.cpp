@@ -4,6 +4,7 @@
 #include "app/FrameReportPageHost.h"
 #include "app/MainFrame.h"
 #include "model/ZYN_KAPDoc.h"
+#include "platform/FileException.h"
 #include "print/pages/PrintProDlg.h"
 #include "print/pages/PrintSingle.h"
 #include "res/resource.h"
@@ -53,6 +54,18 @@ void CMainFrame::RegisterReportCommands() {
 void CMainFrame::OpenReportPage(bool project) {
     CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
     if (!doc || !HasAnalysedFile(doc->m_Project)) return;
+    // The pages read their piles from the files and Return reads the document's file
+    // again, so a change not yet saved is offered for saving first, as before another
+    // file opens; a save that fails keeps the change and opens no page.
+    if (m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
+        try {
+            PromptSaveChanges();
+        } catch (const CFileException& e) {
+            ReportFileError(e);
+            return;
+        }
+        m_pDocument->SetModifiedFlag(false);
+    }
     RememberActiveViewKind();
     OnViewAnalysis();
     CReportPrintHost* printing = ReportPrinting();

@@ -6,6 +6,8 @@
 #include "AppFixture.h"
 
 #include "app/ModelDocument.h"
+#include "model/PileData.h"
+#include "model/ZYN_KAPDoc.h"
 #include "dialogs/SListCtrl.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/PrintProDlg.h"
@@ -209,4 +211,37 @@ TEST_F(ReportPageCommandsTest, NoPageWithoutAnAnalysedFile) {
     frame()->OnCommand(ID_REPORT_SINGLE);
     EXPECT_EQ(SinglePage(), nullptr);
     EXPECT_TRUE(frame()->isVisible());
+}
+
+// The pages read their piles from the files and Return reads the document's file again,
+// so a change made in the views and not yet saved is offered for saving before a page
+// opens: saved, the page and the views after Return both have it.
+TEST_F(ReportPageCommandsTest, AChangedFileIsOfferedForSavingBeforeAPageOpens) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+        frame()->show();
+        CZYN_KAPDoc& doc = *model->ModelDocument();
+        const float edited = command == ID_REPORT_SINGLE ? 42.5f : 17.25f;
+        doc.m_PileData.m_ExtraSizes[0] = edited;
+        model->SetModifiedFlag(true);
+        const size_t before = prompts.shown().size();
+        prompts.Answer(IDOK);
+        frame()->OnCommand(command);
+        ASSERT_EQ(prompts.shown().size(), before + 1);
+        EXPECT_TRUE(prompts.shown().back().text.startsWith(QString::fromUtf8("是否将改动保存到"))) << prompts.shown().back().text.toStdString();
+        EXPECT_FALSE(model->IsModified());
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr);
+        EXPECT_FLOAT_EQ(page->PagePile().m_ExtraSizes[0], edited);  // the page reads the saved file
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+        EXPECT_FLOAT_EQ(doc.m_PileData.m_ExtraSizes[0], edited);
+        CPileData onDisk;
+        onDisk.LoadFile(folder + "/A2.KDQ");
+        EXPECT_FLOAT_EQ(onDisk.m_ExtraSizes[0], edited);
+    }
 }
