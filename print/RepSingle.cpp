@@ -40,7 +40,7 @@ struct Cell {
 const CDC* ReportPreviewDC = nullptr;
 
 CRepSingle::CRepSingle(ReportHost& host, CPileData& pile, const ReportFileList* files)
-    : CReportBuilder(host), m_pPile(&pile), m_pFiles(files) {}
+    : CReportBuilder(host), m_pPile(&pile), m_pOwnPile(&pile), m_pFiles(files) {}
 
 CRepSingle::~CRepSingle() = default;
 
@@ -58,6 +58,18 @@ void CRepSingle::SetPrintArea(const CRect& area, CDC&) {
 }
 
 void CRepSingle::CollectItems() { m_Items = TickedFilePaths(m_pFiles); }
+
+CPileData& CRepSingle::LoadItem(int index) {
+    const CString& path = m_Items[index];
+    if (path == m_pOwnPile->m_Path) {
+        m_pPile = m_pOwnPile;
+        return *m_pPile;
+    }
+    if (!m_pItemPile) m_pItemPile = std::make_unique<CPileData>();
+    Host().LoadPileFile(*m_pItemPile, path);
+    m_pPile = m_pItemPile.get();
+    return *m_pPile;
+}
 
 void CRepSingle::SetPreviewMode(bool on) {
     m_bPreview = on;
@@ -128,7 +140,9 @@ void CRepSingle::PrintPage(CDC& dc, ReportPrintInfo* info) {
     if (dc.IsPrinting() && info) {
         const int p = info->currentPage;
         if (p > int(m_Items.size()) || p < 1) return;
-        Host().LoadPileFile(*m_pPile, m_Items[p - 1]);
+        LoadItem(p - 1);
+    } else {
+        m_pPile = m_pOwnPile;
     }
     m_TableFontHeight = 0;
     if (m_PageRects.empty() || m_pPile->m_Records.empty()) return;
@@ -334,6 +348,7 @@ const QImage* CRepSingle::RenderBitmap(const CRect& target) {
 }
 
 bool CRepSingle::ExportEmf() {
+    m_pPile = m_pOwnPile;
     // Without a record there is no page to picture: no dialog, no file.
     if (m_pPile->m_Records.empty()) return false;
     const CString path = Host().AskSavePath("Single_" + m_pPile->m_PileNumber, "emf", "emf");
@@ -370,7 +385,7 @@ public:
     explicit SingleWordSource(CRepSingle& report) : m_report(report) {}
     int PileCount() const override { return int(m_report.Items().size()); }
     void LoadPile(int index, std::array<CString, 23>& texts) override {
-        m_report.Host().LoadPileFile(m_report.Pile(), m_report.Items()[index]);
+        m_report.LoadItem(index);
         FillSingleReportTexts(m_report, m_report.Pile(), m_texts);
         texts = m_texts.text;
     }
@@ -402,12 +417,14 @@ CString CRepSingle::WriteWordDocument(const CString& outputPath) {
     if (!word.NewFromTemplate(QDir(folder).filePath(CWordOffice::TemplateName(which)))) return CString();
     if (m_pFiles) CollectItems();  // without a list the items were given
     SingleWordSource source(*this);
+    bool written = false;
     try {
-        if (!word.WriteSingleReport(source, Settings(), Host().WorkFolder())) return CString();
+        written = word.WriteSingleReport(source, Settings(), Host().WorkFolder());
     } catch (const CFileException& e) {
         Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
-        return CString();
     }
+    m_pPile = m_pOwnPile;
+    if (!written) return CString();
     if (!outputPath.isEmpty()) return word.SaveDocument(outputPath) ? outputPath : CString();
     return word.SaveOutput(Host().WorkFolder(), QFileInfo(CWordOffice::TemplateName(which)).completeBaseName());
 }
@@ -419,6 +436,7 @@ void CRepSingle::ExportWord() {
 
 bool CRepSingle::ExportWaveBitmap(const CString& path) {
     CollectItems();
+    m_pPile = m_pOwnPile;
     QImage image = CDC::CreateCompatibleBitmap(768, 400);
     if (image.isNull() || m_pPile->m_Records.empty()) return false;
     SingleReportTexts texts;

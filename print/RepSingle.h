@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <memory>
 
 class CPileData;
 class ReportFileList;
@@ -48,7 +49,12 @@ public:
     // The full paths of the ticked files, one page each.
     const QStringList& Items() const { return m_Items; }
     void SetItems(const QStringList& paths) { m_Items = paths; }
+    // The pile data drawn: the report's own pile, or the ticked file read last by LoadItem.
     CPileData& Pile() const { return *m_pPile; }
+    // Makes ticked file index the pile drawn: the report's own pile as it is in memory (with
+    // the edits not yet written into its file) when it is that file, else the file read
+    // into the builder's pile data of the other files.
+    CPileData& LoadItem(int index);
 
     CRect m_InfoRect, m_DesignRect, m_CurveRect, m_ResultRect;
 
@@ -67,6 +73,8 @@ private:
     int m_Gap = kGap;
     int m_BottomBand = kBottomBand;
     CPileData* m_pPile;
+    CPileData* m_pOwnPile;
+    std::unique_ptr<CPileData> m_pItemPile;
     const ReportFileList* m_pFiles;
     QStringList m_Items;
     int m_TableFontHeight = 0;

@@ -34,8 +34,6 @@ void CReportPrintHost::SetBuilder(std::unique_ptr<CReportBuilder> builder) {
 
 CRepSingle* CReportPrintHost::CreateSingleReport(CPileData& pile, const ReportFileList* files) {
     if (!m_pHost) return nullptr;
-    m_SavedPath = pile.m_Path;
-    m_pReportPile = &pile;
     m_pBuilder.reset();
     auto builder = std::make_unique<CRepSingle>(*m_pHost, pile, files);
     CRepSingle* single = builder.get();
@@ -117,15 +115,6 @@ void CReportPrintHost::OnPrint(CDC& dc, ReportPrintInfo& info) {
 }
 
 void CReportPrintHost::OnEndPrinting() {
-    if (!m_SavedPath.isEmpty() && m_pReportPile && m_pHost) {
-        const CString path = m_SavedPath;
-        m_SavedPath.clear();  // only the job that the single-pile report started reloads
-        try {
-            m_pHost->LoadPileFile(*m_pReportPile, path);
-        } catch (const CFileException& e) {
-            ReportError(e.GetErrorMessage(UiLanguage::IsEnglish()));
-        }
-    }
     if (m_OnPrinted) m_OnPrinted();
 }
 

@@ -103,8 +103,6 @@ public:
 
     // The page frame of the last prepared page.
     PageBands m_Bands;
-    CString m_SavedPath;           // the data file of the last single-pile report
-    CPileData* m_pReportPile = nullptr;
 
 private:
     void ReportError(const CString& text);

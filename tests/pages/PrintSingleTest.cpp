@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include "platform/WordDocument.h"
+#include "tools/lib/ReportTemplates.h"
+#include <QDir>
 
 using namespace PageId;
 
@@ -341,4 +344,54 @@ TEST_F(PrintSingleTest, WithoutAnalysedFilesThePageShowsTheDocumentsFile) {
     EXPECT_EQ(Item<QComboBox>(kAxisUnit)->count(), 2);
     EXPECT_TRUE(p.WidthPicker()->m_bV1Enabled);
     EXPECT_TRUE(p.WidthPicker()->m_bV2Enabled);
+}
+
+// The report's pages are drawn from the piles' files; what was typed for the pile on the
+// page is what its printed page and its preview show, and it stays on the page afterwards.
+TEST_F(PrintSingleTest, PrintingShowsTheEditsOfThePileOnThePage) {
+    MakeDefaultProject();
+    CPrintSingle& p = Open();
+    ASSERT_EQ(p.CurrentRow(), 1);
+    p.SetRowChecked(2, false);
+    Item<QPlainTextEdit>(kDescription)->setPlainText("RetypedConclusion");
+    Item<QLineEdit>(kTopDesign)->setText("7.25");
+    p.OnReport(CReportPrintHost::KindPrint);
+    ASSERT_EQ(host.printing.prints, 1);
+    ASSERT_TRUE(host.printing.ok);
+    ASSERT_EQ(pdf::PageCount(host.printing.pdfPath), 2);
+    EXPECT_TRUE(pdf::PageText(host.printing.pdfPath, 1).contains("P-10"));
+    const QString printed = pdf::PageText(host.printing.pdfPath, 2);
+    EXPECT_TRUE(printed.contains("P-2"));
+    EXPECT_TRUE(printed.contains("RetypedConclusion")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("7.25")) << printed.toStdString();
+    // The page still holds the pile it shows, with the edits.
+    EXPECT_EQ(p.PagePile().m_Path, PathOf("P2.KDQ"));
+    EXPECT_EQ(p.PagePile().m_Description, "RetypedConclusion");
+    EXPECT_EQ(p.PagePile().m_ExtraSizes[0], 7.25f);
+}
+
+// The word-processor document reads every ticked file; the pile on the page stays the one
+// of its row, so leaving the row afterwards writes that pile's file and no other.
+TEST_F(PrintSingleTest, TheWordDocumentLeavesThePileOfTheRowOnThePage) {
+    QString error;
+    ASSERT_TRUE(QDir().mkpath(dir.file("program")));
+    ASSERT_TRUE(ReportTemplates::WriteAll(dir.file("program"), &error)) << error.toStdString();
+    host.reports.m_templateFolder = dir.file("program") + "/";
+    host.reports.m_workFolder = dir.file("Temp") + "/";
+    MakeDefaultProject();
+    CPrintSingle& p = Open();
+    ASSERT_EQ(p.CurrentRow(), 1);
+    Item<QPlainTextEdit>(kDescription)->setPlainText("RetypedForTheDocument");
+    const QByteArray third = dir.read("Harbour/P3.KDQ");
+    qobject_cast<QPushButton*>(p.GetDlgItem(kExportDoc))->click();
+    ASSERT_EQ(host.reports.m_opened.size(), 1u);
+    WordDocument doc;
+    ASSERT_TRUE(doc.Open(host.reports.m_opened[0]));
+    EXPECT_TRUE(doc.Parts()["word/document.xml"].contains("RetypedForTheDocument"));
+    EXPECT_EQ(p.PagePile().m_Path, PathOf("P2.KDQ"));
+    Select(0);
+    CPileData back;
+    back.LoadFile(PathOf("P2.KDQ"));
+    EXPECT_EQ(back.m_Description, "RetypedForTheDocument");
+    EXPECT_EQ(dir.read("Harbour/P3.KDQ"), third);
 }

@@ -148,17 +148,20 @@ TEST_F(PrintHostTest, TheCountInformationDriverWritesItsDocumentAndPrintsNoPages
     EXPECT_TRUE(pdf::PageText(path, 1).contains("1"));
 }
 
-TEST_F(PrintHostTest, TheReportPilesOwnFileIsBackAfterTheJob) {
+TEST_F(PrintHostTest, TheReportPileStaysAsItIsAfterTheJob) {
     CRepSingle* rep = m_print.CreateSingleReport(m_pile, nullptr);
-    rep->SetItems({m_a, m_b, m_a});
+    rep->SetItems({m_a, m_own, m_b, m_a});
+    m_pile.m_Description = "typed, not yet saved";
     CString error;
-    ASSERT_TRUE(m_print.PrintToPdf(m_dir.file("three.pdf"), 300, &error)) << error.toStdString();
-    EXPECT_EQ(pdf::PageCount(m_dir.file("three.pdf")), 3);
+    ASSERT_TRUE(m_print.PrintToPdf(m_dir.file("four.pdf"), 300, &error)) << error.toStdString();
+    EXPECT_EQ(pdf::PageCount(m_dir.file("four.pdf")), 4);
+    // Its own page shows it as it is in memory; the other files are read beside it.
+    EXPECT_TRUE(pdf::PageText(m_dir.file("four.pdf"), 2).contains("typed, not yet saved"));
     EXPECT_EQ(m_pile.m_Path, m_own);
     EXPECT_EQ(m_pile.m_PileNumber, "OWN-1");
+    EXPECT_EQ(m_pile.m_Description, "typed, not yet saved");
     EXPECT_EQ(m_printed, 1);
-    EXPECT_TRUE(m_print.m_SavedPath.isEmpty());  // only that job reloads
-    EXPECT_EQ(m_host.m_loaded, (std::vector<CString>{m_a, m_b, m_a, m_own}));
+    EXPECT_EQ(m_host.m_loaded, (std::vector<CString>{m_a, m_b, m_a}));
 }
 
 TEST_F(PrintHostTest, AFileDamagedWhilePrintingEndsTheJobWithoutAPdf) {

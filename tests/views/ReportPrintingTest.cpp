@@ -65,8 +65,8 @@ TEST(ReportPrinting, PreviewOfTheOpenFileFromTheAnalysisView) {
     OneFileList list("OPEN.KDQ");
     printing.PrintSingleReport(*view.PileData(), CReportPrintHost::KindPreview, &list, &view);
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(host.m_loaded.front(), path);       // the page drew the open file
-    EXPECT_EQ(doc.m_PileData.m_Path, path);        // and it is loaded again afterwards
+    EXPECT_TRUE(host.m_loaded.empty());            // the page drew the open file as it is in memory
+    EXPECT_EQ(doc.m_PileData.m_Path, path);        // and it is still the one loaded
     EXPECT_FALSE(view.IsLayoutValid());
     EXPECT_GT(view.InvalidateCount(), invalidated);
     view.OnUpdateCommand(ID_FILE_PRINT, enabled);
