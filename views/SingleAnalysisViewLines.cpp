@@ -65,8 +65,12 @@ void CSingleAnalysisView::LoadFreqLines() {
 void CSingleAnalysisView::SpreadFreqLinesEvenly(int group) {
     if (!m_pPileData || (group != 0 && group != 1)) return;
     if (m_pPileData->m_FreqLines.counts[group] <= 0) return;
+    // The spreading writes the table itself, so the change is seen against the table before it.
+    const FreqLineTable before = m_pPileData->m_FreqLines;
     m_Lines.SpreadEvenly(m_pPileData->m_FreqLines, group);
     StoreFreqLines();
+    if (m_pDocument && std::memcmp(&before, &m_pPileData->m_FreqLines, sizeof before) != 0)
+        m_pDocument->SetModifiedFlag(true);
 }
 
 void CSingleAnalysisView::FillFreqLineLists() {

@@ -437,3 +437,18 @@ TEST_F(SpectrumPage, RegularAnalysisMarksDefectsOnlyInsideThePileWithoutTheHeadC
     EXPECT_EQ(record.m_Defects[0].Type, 2);
     SetViewPrompts(nullptr);
 }
+
+// Spreading the lines evenly changes the file like any other line edit.
+TEST_F(SpectrumPage, SpreadingTheLinesChangesTheFile) {
+    for (int bin : {100, 130, 200}) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(bin));
+    ASSERT_EQ(Table().counts[0], 3);
+    const int first = Table().bins[0][0], last = Table().bins[0][2];
+    doc.SetModifiedFlag(false);
+    view->FSpreadButton()->click();
+    EXPECT_EQ(Table().bins[0][1], first + (last - first) / 2);
+    EXPECT_TRUE(doc.IsModified());
+    // Lines already even change nothing.
+    doc.SetModifiedFlag(false);
+    view->FSpreadButton()->click();
+    EXPECT_FALSE(doc.IsModified());
+}
