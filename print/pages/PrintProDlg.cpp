@@ -169,6 +169,10 @@ void CPrintProDlg::OnReport(int kind) {
     if (kind == CReportPrintHost::KindPreview) {
         SyncRecordFields(true);
         StoreLayout();
+    } else if (!SyncRecordFields(true)) {
+        // Print and the exports read the page's controls first, so that the page-setup
+        // values typed on the page are the ones used; a value that cannot be read stops them.
+        return;
     }
     if (CReportPrintHost* printing = PageHost().Printing()) printing->PrintProjectReport(this, kind, LayoutA(), this);
     if (kind == CReportPrintHost::KindPreview) PageHost().ShowMainWindow();

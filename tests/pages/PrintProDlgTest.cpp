@@ -210,3 +210,15 @@ TEST_F(PrintProTest, LeavingThePageShowsTheMainWindow) {
     EXPECT_TRUE(host.mainWindow.isVisible());
     EXPECT_EQ(host.returns, 1);
 }
+
+// A page-setup value typed on the page is the one the report is printed with.
+TEST_F(PrintProTest, PrintingReadsThePageSetupTypedOnThePage) {
+    MakeDefaultProject();
+    CPrintProDlg& p = Open();
+    qobject_cast<QLineEdit*>(p.GetDlgItem(kMarginLeft))->setText("27");
+    qobject_cast<QLineEdit*>(p.GetDlgItem(kMarginDown))->setText("31");
+    p.OnReport(CReportPrintHost::KindPrint);
+    ASSERT_EQ(host.printing.prints, 1);
+    EXPECT_EQ(Settings().MarginLeft, 27);
+    EXPECT_EQ(Settings().MarginDown, 31);
+}
