@@ -81,6 +81,6 @@ void CMainFrame::OpenReportPage(bool project) {
         page = new CPrintSingle(&doc->m_PrintInfos, *m_pReportPageHost, this);
     slot = page;
     page->show();
-    page->move(geometry().center() - page->rect().center());
+    page->FitIntoScreen(geometry().center());
     hide();
 }

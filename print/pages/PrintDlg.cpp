@@ -23,6 +23,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,7 +68,16 @@ CPrintDlg::~CPrintDlg() = default;
 // ---- layout ----
 
 void CPrintDlg::Build() {
-    auto* page = new QGridLayout(this);
+    // The page scrolls when the screen is smaller than the page.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_pContent = new QWidget(scroll);
+    scroll->setWidget(m_pContent);
+    outer->addWidget(scroll);
+    auto* page = new QGridLayout(m_pContent);
 
     // The image buttons along the top (their captions are their tooltips).
     m_pButtonGrid = new QGridLayout;
@@ -816,6 +828,26 @@ bool CPrintDlg::DoDataExchange(bool save) {
     }
     DDX_Text(save, kPileNumber, p.m_PileNumber);
     return DDX_Float(save, kDiameter, p.m_Diameter) && DDX_Float(save, kSecondSize, p.m_SecondSize);
+}
+
+void CPrintDlg::FitIntoScreen(const QPoint& centre) {
+    const QScreen* shown = screen();
+    if (!shown || !m_pContent) return;
+    const QRect area = shown->availableGeometry();
+    // Below its full size the contents would be squeezed: the scroll bars take over.
+    const QSize full = m_pContent->sizeHint().expandedTo(m_pContent->minimumSizeHint());
+    m_pContent->setMinimumSize(full);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = full;
+    if (full.width() + frame.width() > area.width()) size.rheight() += bar;
+    if (full.height() + frame.height() > area.height()) size.rwidth() += bar;
+    size = size.boundedTo(area.size() - frame);
+    resize(size);
+    const QSize outer = size + frame;
+    const int x = std::clamp(centre.x() - outer.width() / 2, area.left(), area.right() + 1 - outer.width());
+    const int y = std::clamp(centre.y() - outer.height() / 2, area.top(), area.bottom() + 1 - outer.height());
+    move(x, y);
 }
 
 void CPrintDlg::OnCancel() {

@@ -75,6 +75,9 @@ public:
     // Return (1083), the close box and Escape.
     void OnCancel();
     void reject() override { OnCancel(); }
+    // Sizes the shown page to its contents within the screen's free area, centred on
+    // centre and kept inside that area; a page larger than the screen scrolls.
+    void FitIntoScreen(const QPoint& centre);
     // Open a data file (1079) and delete the checked rows (1080): no control of either
     // page reaches them; the program's code and the tests call them.
     void OnOpenFile();
@@ -163,6 +166,7 @@ private:
     QGridLayout* m_pPileGrid = nullptr;
     QGridLayout* m_pSettingsGrid = nullptr;
     QGridLayout* m_pButtonGrid = nullptr;
+    QWidget* m_pContent = nullptr;  // everything of the page, inside its scroll area
     int m_nCurrentRow = -1;
     int m_SavedCurveFormat[4] = {0, 0, 0, 0};  // V1 width, V2 width, V1 style, V2 style
     int m_nCurveModeSummary = 3;

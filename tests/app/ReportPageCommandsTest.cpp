@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace {
 
@@ -243,5 +245,35 @@ TEST_F(ReportPageCommandsTest, AChangedFileIsOfferedForSavingBeforeAPageOpens) {
         CPileData onDisk;
         onDisk.LoadFile(folder + "/A2.KDQ");
         EXPECT_FLOAT_EQ(onDisk.m_ExtraSizes[0], edited);
+    }
+}
+
+// A page taller or wider than the screen opens inside it and scrolls, so that its lowest
+// controls (the elevations, Apply) can still be reached.
+TEST_F(ReportPageCommandsTest, APageLargerThanTheScreenFitsItAndScrolls) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        frame()->OnCommand(command);
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr);
+        const QRect screen = page->screen()->availableGeometry();
+        ASSERT_LT(screen.height(), 1100) << "the offscreen screen is expected smaller than the page";
+        EXPECT_TRUE(screen.contains(page->frameGeometry())) << page->frameGeometry().height();
+        for (int id : {command == ID_REPORT_SINGLE ? PageId::kTopDesign : PageId::kBaseSize, PageId::kApply}) {
+            QWidget* control = page->GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            QScrollArea* area = nullptr;
+            for (QWidget* w = control->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+            ASSERT_NE(area, nullptr) << id;
+            area->ensureWidgetVisible(control);
+            EXPECT_TRUE(page->rect().contains(QRect(control->mapTo(page, QPoint(0, 0)), control->size()))) << id;
+        }
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
     }
 }
