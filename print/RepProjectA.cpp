@@ -479,11 +479,7 @@ bool CRepProjectA::ExportEmf() {
         else m_EmfFailed << path;
     }
     m_bRender = false;
-    if (!m_EmfFailed.isEmpty()) {
-        Prompts().PlainMessageBox((UiLanguage::IsEnglish() ? CString("Not written: ") : QString::fromUtf8("未能写出: ")) +
-                                      m_EmfFailed.join("; "),
-                                  AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (!m_EmfFailed.isEmpty()) ReportFilesNotWritten(m_EmfFailed);
     if (!m_EmfWritten.isEmpty()) Host().OpenWithShell(m_EmfWritten.back());
     return m_EmfFailed.isEmpty();
 }

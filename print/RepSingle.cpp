@@ -365,13 +365,18 @@ bool CRepSingle::ExportEmf() {
 
     CDC* dc = canvas->Create(path, W, H);
     if (!dc) {
+        // Refused or not made: the user learns which file is missing, as for the project report.
         m_bRender = false;
+        ReportFilesNotWritten({path});
         return false;
     }
     PrintPage(*dc, nullptr);
     const bool written = canvas->Close();
     m_bRender = false;
-    if (!written) return false;
+    if (!written) {
+        ReportFilesNotWritten({path});
+        return false;
+    }
     Host().OpenWithShell(path);
     return true;
 }

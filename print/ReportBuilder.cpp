@@ -6,6 +6,8 @@
 #include "print/ReportFileList.h"
 #include "print/ReportHost.h"
 #include "print/ReportPageFrame.h"
+#include "platform/PromptService.h"
+#include "platform/UiLanguage.h"
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -35,6 +37,12 @@ bool CReportBuilder::ExportEmf() { return true; }
 const QImage* CReportBuilder::RenderBitmap(const CRect&) { return nullptr; }
 void CReportBuilder::SetPreviewMode(bool) {}
 const GdiFont* CReportBuilder::CreateReportFont(int, CDC&, int) { return nullptr; }
+
+void CReportBuilder::ReportFilesNotWritten(const QStringList& paths) {
+    Prompts().PlainMessageBox((UiLanguage::IsEnglish() ? CString("Not written: ") : QString::fromUtf8("未能写出: ")) +
+                                  paths.join("; "),
+                              AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 const GdiFont* CReportBuilder::KeepFont(const GdiFont& font) {
     m_Font = font;

@@ -75,6 +75,8 @@ public:
     const std::vector<CRect>& PageRects() const { return m_PageRects; }
 
 protected:
+    // The message that names the picture files an export could not write.
+    static void ReportFilesNotWritten(const QStringList& paths);
     // The paths of the ticked rows of a report page's file list, in list order.
     QStringList TickedFilePaths(const class ReportFileList* files) const;
     // The font slot that CreateReportFont fills.

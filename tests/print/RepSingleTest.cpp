@@ -310,3 +310,18 @@ TEST_F(RepSingleTest, MissingWordTemplateIsReported) {
     EXPECT_EQ(prompts.last().caption, QString::fromUtf8("提示"));
     EXPECT_TRUE(prompts.last().text.startsWith("SingleBoltReport.dot"));
 }
+
+// A metafile that cannot be made where the user chose is named in a message, as the
+// project report's pages are; nothing is opened.
+TEST_F(RepSingleTest, AMetafileThatCannotBeWrittenIsNamed) {
+    ScriptedMessageService prompts;
+    m_host.m_canvasFactory = [this] { return m_host.ReportHost::NewMetafileCanvas(); };
+    CRepSingle rep(m_host, m_pile, nullptr);
+    const QString path = m_dir.file("no such folder/page.emf");
+    m_host.m_savePaths.push_back(path);
+    EXPECT_FALSE(rep.ExportEmf());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(path)) << prompts.shown()[0].text.toStdString();
+    EXPECT_TRUE(m_host.m_opened.empty());
+    EXPECT_FALSE(QFile::exists(path));
+}
