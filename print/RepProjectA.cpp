@@ -433,7 +433,11 @@ bool CRepProjectA::ExportPileBitmap(const CString& path) {
     const bool drawn = RenderPageBitmap(image, CRect(0, 0, 800, 400), nullptr);
     s.Row = row;
     s.Column = column;
-    if (!drawn || !SaveBitmapFile(image, path)) return false;
+    if (!drawn) return false;
+    if (!SaveBitmapFile(image, path)) {
+        ReportFilesNotWritten({path});
+        return false;
+    }
     Host().OpenWithShell(path);
     return true;
 }

@@ -457,7 +457,10 @@ bool CRepSingle::ExportWaveBitmap(const CString& path) {
         p.marginBottom = m_RecordBottomMargin;
         texts.record->DrawForSingleReport(dc, p);
     }
-    if (!SaveBitmapFile(image, path)) return false;
+    if (!SaveBitmapFile(image, path)) {
+        ReportFilesNotWritten({path});
+        return false;
+    }
     Host().OpenWithShell(path);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "print/ReportFileList.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include "support/ScriptedMessageService.h"
 #include "support/CurveInk.h"
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
@@ -370,6 +371,7 @@ public:
 }  // namespace
 
 TEST_F(ProjectReportTest, FileListRowsGivePathsAndPileNumbersAndThePileBitmapTakesTheSelectedRow) {
+    ScriptedMessageService prompts;
     const QStringList paths = WritePiles(m_dir, 2);
     PileFileEntry a, b;
     a.Name = "P1.KDQ";
@@ -395,6 +397,14 @@ TEST_F(ProjectReportTest, FileListRowsGivePathsAndPileNumbersAndThePileBitmapTak
     ASSERT_EQ(image.size(), QSize(800, 400));
     EXPECT_GT(InkIn(image.convertToFormat(QImage::Format_RGB32), CRect(0, 0, 800, 400)), 500);
     EXPECT_EQ(m_host.m_opened.back(), bmp);
+    // A file that cannot be written is named, and not opened.
+    const size_t shown = prompts.shown().size();
+    const size_t opened = m_host.m_opened.size();
+    const QString missing = m_dir.file("no/such/folder/pile.bmp");
+    EXPECT_FALSE(rep.ExportPileBitmap(missing));
+    ASSERT_EQ(prompts.shown().size(), shown + 1);
+    EXPECT_TRUE(prompts.shown().back().text.contains(missing));
+    EXPECT_EQ(m_host.m_opened.size(), opened);
 }
 
 TEST_F(ProjectReportTest, DatabaseBlockDrawsOnePileIntoTheGivenRectangle) {

@@ -289,6 +289,7 @@ TEST_F(RepSingleTest, MetafileExportAndItsRefusals) {
 }
 
 TEST_F(RepSingleTest, WaveBitmapExport) {
+    ScriptedMessageService prompts;
     m_pile.m_PrintFirstSample = 0;
     m_pile.m_PrintSampleCount = 1024;
     CRepSingle rep(m_host, m_pile, nullptr);
@@ -298,7 +299,13 @@ TEST_F(RepSingleTest, WaveBitmapExport) {
     ASSERT_EQ(bmp.size(), QSize(768, 400));
     EXPECT_GT(InkIn(bmp, CRect(0, 0, 768, 200)), 200);
     EXPECT_EQ(m_host.m_opened, std::vector<CString>{path});
-    EXPECT_FALSE(rep.ExportWaveBitmap(m_dir.file("no/such/folder/wave.bmp")));
+    EXPECT_TRUE(prompts.shown().empty());
+    // A file that cannot be written is named, and not opened.
+    const QString missing = m_dir.file("no/such/folder/wave.bmp");
+    EXPECT_FALSE(rep.ExportWaveBitmap(missing));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(missing));
+    EXPECT_EQ(m_host.m_opened.size(), 1u);
 }
 
 TEST_F(RepSingleTest, MissingWordTemplateIsReported) {
