@@ -186,6 +186,8 @@ void CPrintSingle::OnExportWaveBitmap() {
 }
 
 void CPrintSingle::OnApply() {
+    // The preview shows the values typed on the page (into the page's pile, not its file).
+    if (!SyncRecordFields(true)) return;
     RenderPagePreview();
     ShowPagePreview();
 }

@@ -395,3 +395,20 @@ TEST_F(PrintSingleTest, TheWordDocumentLeavesThePileOfTheRowOnThePage) {
     EXPECT_EQ(back.m_Description, "RetypedForTheDocument");
     EXPECT_EQ(dir.read("Harbour/P3.KDQ"), third);
 }
+
+// Apply shows the page of the values typed on the page, as the project page's Apply does;
+// nothing is written into the file.
+TEST_F(PrintSingleTest, ApplyShowsTheValuesTypedOnThePage) {
+    MakeDefaultProject();
+    CPrintSingle& p = Open();
+    p.OnApply();
+    const QImage before = p.PagePreviewBitmap().copy();
+    const QByteArray file = dir.read("Harbour/P2.KDQ");
+    Item<QPlainTextEdit>(kDescription)->setPlainText(QString(40, QChar(0x6DF1)));  // a long conclusion
+    Item<QLineEdit>(kTopDesign)->setText("88.5");
+    qobject_cast<QPushButton*>(p.GetDlgItem(kApply))->click();
+    EXPECT_EQ(p.PagePile().m_ExtraSizes[0], 88.5f);
+    EXPECT_EQ(p.PagePile().m_Description, QString(40, QChar(0x6DF1)));
+    EXPECT_NE(p.PagePreviewBitmap(), before);
+    EXPECT_EQ(dir.read("Harbour/P2.KDQ"), file);
+}
