@@ -6,6 +6,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/FileException.h"
 #include "print/pages/PrintProDlg.h"
+#include "print/ReportBuilder.h"
 #include "print/pages/PrintSingle.h"
 #include "res/resource.h"
 #include "views/SingleAnalysisView.h"
@@ -72,6 +73,8 @@ void CMainFrame::OpenReportPage(bool project) {
     if (!printing || !printing->GetReportHost()) return;
     if (!m_pReportPageHost) m_pReportPageHost = std::make_unique<CFrameReportPageHost>(*this);
     QWidget*& slot = project ? m_pProjectReport : m_pSingleReport;
+    // The analysis view's report may read the page's list and pile: it goes with the page.
+    if (slot) printing->SetBuilder(nullptr);
     delete slot;
     slot = nullptr;
     CPrintDlg* page = nullptr;

@@ -18,6 +18,7 @@
 #include "print/RepCountInfo.h"
 #include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
+#include "views/ReportPrintHost.h"
 #include "views/SingleAnalysisView.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -275,5 +277,66 @@ TEST_F(ReportPageCommandsTest, APageLargerThanTheScreenFitsItAndScrolls) {
             EXPECT_TRUE(page->rect().contains(QRect(control->mapTo(page, QPoint(0, 0)), control->size()))) << id;
         }
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    }
+}
+
+// Return from a page opened on the spectrum page shows the spectrum again, drawn from the
+// file read again, and the mouse over it reads the new records.
+TEST_F(ReportPageCommandsTest, ReturnToTheSpectrumPageDrawsTheFileReadAgain) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    frame()->OnViewSpectrumAnalysis();
+    CSingleAnalysisView* view = frame()->GetAnalysisView();
+    ASSERT_NE(view, nullptr);
+    view->viewport()->repaint();
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        frame()->OnCommand(command);
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr);
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+        ASSERT_TRUE(frame()->isVisible());
+        EXPECT_EQ(frame()->GetAnalysisMode(), 2);
+        QWidget* area = frame()->GetAnalysisView()->viewport();
+        QTest::mouseMove(area, QPoint(area->width() / 3, area->height() / 2));
+        QTest::mouseMove(area, QPoint(area->width() / 2, area->height() / 2));
+        area->repaint();
+    }
+}
+
+// The analysis view's report prints from the page that made it; when the next report
+// command replaces that page, the report goes with it and printing waits for a new one.
+TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
+    frame()->show();
+    CReportPrintHost& printing = frame()->GetAnalysisView()->PrintHost();
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        frame()->OnCommand(command);
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        ASSERT_NE(page, nullptr);
+        prompts.AnswerSavePath(CString());  // the metafile's dialog cancelled: the report stays built
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kExportEmf))->click();
+        ASSERT_TRUE(printing.HasBuilder());
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+        frame()->UpdateCommandUI();
+        EXPECT_TRUE(frame()->IsCommandEnabled(ID_FILE_PRINT));
+        // The same command again replaces the page.
+        frame()->OnCommand(command);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+        frame()->UpdateCommandUI();
+        EXPECT_FALSE(frame()->IsCommandEnabled(ID_FILE_PRINT));
+        CString error;
+        EXPECT_FALSE(printing.PrintToPdf(dir.file("stale.pdf"), 72, &error));
     }
 }
