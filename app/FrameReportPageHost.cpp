@@ -25,7 +25,9 @@ bool CFrameReportPageHost::OpenDocumentFile(const CString& path) { return m_Fram
 
 void CFrameReportPageHost::ReturnToMainViews() {
     CZYN_KAPDoc& doc = Document();
-    if (!doc.m_PileData.m_Path.isEmpty()) {
+    // The main window is up beside the page after a print preview: a change made there is
+    // offered for saving before the file is read again, and kept when its save failed.
+    if (m_Frame.OfferToSaveBeforeReread() && !doc.m_PileData.m_Path.isEmpty()) {
         try {
             doc.m_PileData.LoadFile(doc.m_PileData.m_Path);
         } catch (const CFileException& e) {

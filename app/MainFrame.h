@@ -149,6 +149,9 @@ public:
     // ---- files and the close road ----
     // Asks whether to save the changed data file; OK saves.
     void PromptSaveChanges() override;
+    // Before the loaded file is read again from disk: a changed file is offered for saving
+    // (then counted unchanged, saved or not); false when the save failed, which was reported.
+    bool OfferToSaveBeforeReread();
     void OnFileSave();
     // The file error of a command, in the framework's box.
     static void ReportFileError(const CFileException& e);

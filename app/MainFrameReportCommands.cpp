@@ -52,21 +52,25 @@ void CMainFrame::RegisterReportCommands() {
     });
 }
 
+bool CMainFrame::OfferToSaveBeforeReread() {
+    if (!m_pDocument || !m_pDocument->IsLoaded() || !m_pDocument->IsModified()) return true;
+    try {
+        PromptSaveChanges();
+    } catch (const CFileException& e) {
+        ReportFileError(e);
+        return false;
+    }
+    m_pDocument->SetModifiedFlag(false);
+    return true;
+}
+
 void CMainFrame::OpenReportPage(bool project) {
     CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
     if (!doc || !HasAnalysedFile(doc->m_Project)) return;
     // The pages read their piles from the files and Return reads the document's file
     // again, so a change not yet saved is offered for saving first, as before another
     // file opens; a save that fails keeps the change and opens no page.
-    if (m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
-        try {
-            PromptSaveChanges();
-        } catch (const CFileException& e) {
-            ReportFileError(e);
-            return;
-        }
-        m_pDocument->SetModifiedFlag(false);
-    }
+    if (!OfferToSaveBeforeReread()) return;
     RememberActiveViewKind();
     OnViewAnalysis();
     CReportPrintHost* printing = ReportPrinting();

@@ -340,3 +340,27 @@ TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
         EXPECT_FALSE(printing.PrintToPdf(dir.file("stale.pdf"), 72, &error));
     }
 }
+
+// After a print preview the main window is up beside the page; a change made there is
+// offered for saving before Return reads the file again.
+TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnReturn) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+    frame()->show();
+    frame()->OnCommand(ID_REPORT_SINGLE);
+    CPrintSingle* page = SinglePage();
+    ASSERT_NE(page, nullptr);
+    CZYN_KAPDoc& doc = *model->ModelDocument();
+    doc.m_PileData.m_ExtraSizes[1] = 3.75f;
+    model->SetModifiedFlag(true);
+    const size_t before = prompts.shown().size();
+    prompts.Answer(IDOK);
+    qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    ASSERT_EQ(prompts.shown().size(), before + 1);
+    EXPECT_FALSE(model->IsModified());
+    EXPECT_FLOAT_EQ(doc.m_PileData.m_ExtraSizes[1], 3.75f);
+    CPileData onDisk;
+    onDisk.LoadFile(folder + "/A2.KDQ");
+    EXPECT_FLOAT_EQ(onDisk.m_ExtraSizes[1], 3.75f);
+}
