@@ -43,7 +43,7 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     // The pile number and the shape are not shown on this page.
     for (int i = 0; i < PileGrid()->count(); ++i)
         if (auto* label = qobject_cast<QLabel*>(PileGrid()->itemAt(i)->widget());
-            label && label->text() == QStringLiteral("桩型"))
+            label && (label->text() == QStringLiteral("桩型") || label->text() == QStringLiteral("桩号")))
             label->hide();
     for (int id : {kPileNumber, kShape})
         if (QWidget* w = GetDlgItem(id)) w->hide();

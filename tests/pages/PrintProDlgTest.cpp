@@ -222,3 +222,13 @@ TEST_F(PrintProTest, PrintingReadsThePageSetupTypedOnThePage) {
     EXPECT_EQ(Settings().MarginLeft, 27);
     EXPECT_EQ(Settings().MarginDown, 31);
 }
+
+// The pile number and the shape are not on this page: neither their fields nor their labels show.
+TEST_F(PrintProTest, NoLabelStandsWithoutItsField) {
+    MakeDefaultProject();
+    CPrintProDlg& p = Open();
+    for (int id : {kPileNumber, kShape}) EXPECT_FALSE(p.GetDlgItem(id)->isVisibleTo(&p)) << id;
+    for (QLabel* label : p.findChildren<QLabel*>())
+        for (const char* text : {"桩号", "桩型"})
+            EXPECT_FALSE(label->text() == QString::fromUtf8(text) && label->isVisibleTo(&p)) << text;
+}
