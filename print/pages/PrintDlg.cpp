@@ -798,14 +798,20 @@ bool CPrintDlg::DoDataExchange(bool save) {
     DDX_Text(save, kDetectCompany, pr.DetectCompany);
     DDX_Text(save, kConstructCompany, pr.ConstructCompany);
     DDX_Text(save, kDetectMan, pr.DetectMan);
+    int shown = 0;
     for (auto [id, date] : {std::pair{kTestDate, &p.m_TestDate}, std::pair{kBuildDate, &p.m_BuildDate}}) {
         auto* edit = qobject_cast<QDateEdit*>(GetDlgItem(id));
+        QDate& shownDate = m_ShownDates[shown++];
         if (!edit) continue;
         if (save) {
-            *date = QDateTime(edit->date(), date->isValid() ? date->time() : QTime(0, 0));
+            // A date the file did not hold is shown as a stand-in; it is written only
+            // when the user chose another date.
+            if (date->isValid() || edit->date() != shownDate)
+                *date = QDateTime(edit->date(), date->isValid() ? date->time() : QTime(0, 0));
         } else {
             m_bQuiet = true;
             edit->setDate(date->isValid() ? date->date() : QDate(2000, 1, 1));
+            shownDate = edit->date();
             m_bQuiet = false;
         }
     }
@@ -813,10 +819,13 @@ bool CPrintDlg::DoDataExchange(bool save) {
     DDX_Text(save, kDescription, p.m_Description);
     auto combo = [this](int id) { return qobject_cast<QComboBox*>(GetDlgItem(id)); };
     if (QComboBox* c = combo(kClass)) {
-        if (save)
-            p.m_ClassText = c->currentText();
-        else
+        // A class the list does not offer shows no choice and stays as the file has it
+        // until the user picks one.
+        if (save) {
+            if (c->currentIndex() >= 0) p.m_ClassText = c->currentText();
+        } else {
             c->setCurrentIndex(c->findText(p.m_ClassText));
+        }
     }
     for (auto [id, index] : {std::pair{kGrade, &p.m_GradeIndex}, std::pair{kShape, &p.m_ShapeIndex}}) {
         QComboBox* c = combo(id);

@@ -12,6 +12,7 @@
 #include "print/ReportFileList.h"
 #include "print/pages/PrintSetDlg.h"
 
+#include <QDate>
 #include <QImage>
 #include <functional>
 #include <memory>
@@ -169,6 +170,7 @@ private:
     QWidget* m_pContent = nullptr;  // everything of the page, inside its scroll area
     int m_nCurrentRow = -1;
     int m_SavedCurveFormat[4] = {0, 0, 0, 0};  // V1 width, V2 width, V1 style, V2 style
+    QDate m_ShownDates[2];                     // test and construction date as last shown
     int m_nCurveModeSummary = 3;
     BYTE m_bDualCurve = 0;
     bool m_bQuiet = false;  // list changes made by the page itself

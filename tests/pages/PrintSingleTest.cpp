@@ -19,6 +19,7 @@
 #include <QTest>
 #include "platform/WordDocument.h"
 #include "tools/lib/ReportTemplates.h"
+#include <QDateEdit>
 #include <QDir>
 
 using namespace PageId;
@@ -156,6 +157,38 @@ TEST_F(PrintSingleTest, LeavingAPileWritesItsEditsIntoItsFile) {
     EXPECT_EQ(saved.m_ExtraSizes[2], -1.25f);
     // The document's own pile data was not touched.
     EXPECT_EQ(host.Document().m_PileData.m_Description, "conclusion P2.KDQ");
+}
+
+// What the page can only show with a stand-in (a class its list does not offer, a date
+// the file does not hold) stays as the file has it when the row is left, unless the user
+// chose another value.
+TEST_F(PrintSingleTest, LeavingAPileKeepsWhatItsControlsCouldNotShow) {
+    MakeDefaultProject();
+    TestData::FileSpec odd = SpecOf({"P2.KDQ", "P-2", "", true, 2});
+    odd.Analysis.ClassText = "V";
+    ASSERT_TRUE(TestData::WriteFile(PathOf("P2.KDQ"), odd));
+    CPileData before;
+    before.LoadFile(PathOf("P2.KDQ"));
+    ASSERT_FALSE(before.m_TestDate.isValid());
+    CPrintSingle& p = Open();
+    ASSERT_EQ(p.PagePile().m_Path, PathOf("P2.KDQ"));
+    EXPECT_EQ(Item<QComboBox>(kClass)->currentIndex(), -1);
+    Item<QPlainTextEdit>(kDescription)->setPlainText("edited");
+    Select(0);
+    CPileData back;
+    back.LoadFile(PathOf("P2.KDQ"));
+    EXPECT_EQ(back.m_Description, "edited");
+    EXPECT_EQ(back.m_ClassText, "V");
+    EXPECT_FALSE(back.m_TestDate.isValid());
+
+    // Chosen on the page, both are written.
+    Select(1);
+    Item<QComboBox>(kClass)->setCurrentIndex(2);
+    Item<QDateEdit>(kTestDate)->setDate(QDate(2021, 5, 6));
+    Select(0);
+    back.LoadFile(PathOf("P2.KDQ"));
+    EXPECT_EQ(back.m_ClassText, Item<QComboBox>(kClass)->itemText(2));
+    EXPECT_EQ(back.m_TestDate.date(), QDate(2021, 5, 6));
 }
 
 TEST_F(PrintSingleTest, ShownOnlyFieldsTakeNoTyping) {
