@@ -53,6 +53,13 @@ protected:
             ASSERT_TRUE(TestData::WriteFile(folder + "/" + name, spec));
         }
     }
+    // The report page on the screen (the last one shown), or null.
+    static CPrintDlg* VisiblePage() {
+        CPrintDlg* page = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        return page;
+    }
     CPrintSingle* SinglePage() const {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* page = qobject_cast<CPrintSingle*>(w)) return page;
@@ -145,9 +152,7 @@ TEST_F(ReportPageCommandsTest, TheCountInformationButtonWritesItsDocumentOnBothP
     int documents = 0;
     for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
         frame()->OnCommand(command);
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr) << command;
         auto* button = qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kCountInfo));
         ASSERT_TRUE(button && button->isEnabled()) << command;
@@ -183,9 +188,7 @@ TEST_F(ReportPageCommandsTest, TheBitmapExportsAskTheirPathThroughTheSaveDialog)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         frame()->OnCommand(c.command);
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr);
         page->FileList()->setFocus();
         const QString out = dir.file(QString("export-%1.bmp").arg(c.command));
@@ -237,9 +240,7 @@ TEST_F(ReportPageCommandsTest, AChangedFileIsOfferedForSavingBeforeAPageOpens) {
         ASSERT_EQ(prompts.shown().size(), before + 1);
         EXPECT_TRUE(prompts.shown().back().text.startsWith(QString::fromUtf8("是否将改动保存到"))) << prompts.shown().back().text.toStdString();
         EXPECT_FALSE(model->IsModified());
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr);
         EXPECT_FLOAT_EQ(page->PagePile().m_ExtraSizes[0], edited);  // the page reads the saved file
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
@@ -260,9 +261,7 @@ TEST_F(ReportPageCommandsTest, APageLargerThanTheScreenFitsItAndScrolls) {
     for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
         SCOPED_TRACE(command);
         frame()->OnCommand(command);
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr);
         const QRect screen = page->screen()->availableGeometry();
         ASSERT_LT(screen.height(), 1100) << "the offscreen screen is expected smaller than the page";
@@ -294,9 +293,7 @@ TEST_F(ReportPageCommandsTest, ReturnToTheSpectrumPageDrawsTheFileReadAgain) {
     for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
         SCOPED_TRACE(command);
         frame()->OnCommand(command);
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr);
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
         ASSERT_TRUE(frame()->isVisible());
@@ -319,9 +316,7 @@ TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
     for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
         SCOPED_TRACE(command);
         frame()->OnCommand(command);
-        CPrintDlg* page = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr);
         prompts.AnswerSavePath(CString());  // the metafile's dialog cancelled: the report stays built
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kExportEmf))->click();
@@ -331,8 +326,8 @@ TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
         EXPECT_TRUE(frame()->IsCommandEnabled(ID_FILE_PRINT));
         // The same command again replaces the page.
         frame()->OnCommand(command);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CPrintDlg*>(w); p && p->isVisible()) page = p;
+        page = VisiblePage();
+        ASSERT_NE(page, nullptr);
         qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
         frame()->UpdateCommandUI();
         EXPECT_FALSE(frame()->IsCommandEnabled(ID_FILE_PRINT));

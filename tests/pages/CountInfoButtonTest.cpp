@@ -23,11 +23,7 @@ class CountInfoButtonTest : public PageTest, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        QString error;
-        ASSERT_TRUE(QDir().mkpath(dir.file("program")));
-        ASSERT_TRUE(ReportTemplates::WriteAll(dir.file("program"), &error)) << error.toStdString();
-        host.reports.m_templateFolder = dir.file("program") + "/";
-        host.reports.m_workFolder = dir.file("Temp") + "/";
+        UseProgramTemplates();
         MakeDefaultProject();
     }
     // The project page when the parameter is set, else the single-pile page.

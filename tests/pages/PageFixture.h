@@ -7,6 +7,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "print/pages/PrintDlg.h"
 #include "print/pages/ReportPageHost.h"
+#include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 
@@ -122,6 +123,16 @@ protected:
                      {"P3.KDQ", "P-30", "2019-03-06", true, 2},
                      {"U.KDQ", "U-1", "2019-03-01", false, 2}},
                     "P2.KDQ");
+    }
+
+    // The report templates written into a program folder of the test's own, and the
+    // report host's work folder beside it.
+    void UseProgramTemplates() {
+        QString error;
+        ASSERT_TRUE(QDir().mkpath(dir.file("program")));
+        ASSERT_TRUE(ReportTemplates::WriteAll(dir.file("program"), &error)) << error.toStdString();
+        host.reports.m_templateFolder = dir.file("program") + "/";
+        host.reports.m_workFolder = dir.file("Temp") + "/";
     }
 
     QStringList Column(const CPrintDlg& page, int column) const {

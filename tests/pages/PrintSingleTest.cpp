@@ -406,11 +406,7 @@ TEST_F(PrintSingleTest, PrintingShowsTheEditsOfThePileOnThePage) {
 // The word-processor document reads every ticked file; the pile on the page stays the one
 // of its row, so leaving the row afterwards writes that pile's file and no other.
 TEST_F(PrintSingleTest, TheWordDocumentLeavesThePileOfTheRowOnThePage) {
-    QString error;
-    ASSERT_TRUE(QDir().mkpath(dir.file("program")));
-    ASSERT_TRUE(ReportTemplates::WriteAll(dir.file("program"), &error)) << error.toStdString();
-    host.reports.m_templateFolder = dir.file("program") + "/";
-    host.reports.m_workFolder = dir.file("Temp") + "/";
+    UseProgramTemplates();
     MakeDefaultProject();
     CPrintSingle& p = Open();
     ASSERT_EQ(p.CurrentRow(), 1);
