@@ -200,11 +200,7 @@ QImage CMainFrame::RenderRecordBitmap(const CPileWave& record, const CPrintInfos
         p.forceLayout = true;
         record.DrawForSingleReport(dc, p);
     }
-    // A monochrome bitmap: whatever is not the white background is black.
-    for (int y = 0; y < kBitmapHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kBitmapWidth; ++x) row[x] = (row[x] & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFF : 0xFF000000;
-    }
+    ReduceToBlackAndWhite(picture);
     return picture;
 }
 

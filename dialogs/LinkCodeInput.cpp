@@ -40,17 +40,9 @@ CLinkCodeInput::CLinkCodeInput(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-QLineEdit* CLinkCodeInput::Edit(int id) const {
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (ResIdOf(e) == id) return e;
-    return nullptr;
-}
+QLineEdit* CLinkCodeInput::Edit(int id) const { return qobject_cast<QLineEdit*>(FindResId(this, id)); }
 
-QRadioButton* CLinkCodeInput::Radio(int id) const {
-    for (QRadioButton* r : findChildren<QRadioButton*>())
-        if (ResIdOf(r) == id) return r;
-    return nullptr;
-}
+QRadioButton* CLinkCodeInput::Radio(int id) const { return qobject_cast<QRadioButton*>(FindResId(this, id)); }
 
 void CLinkCodeInput::OnOK() {
     LinkCodeValues v;

@@ -119,12 +119,6 @@ void CWaveletDlg::OnInitDialog() {
     m_pThresholdList->setCurrentIndex(0);
     m_pLevelList->setCurrentIndex(0);
     DrawPanels();   // the lower panel shows the source: work still holds it
-    m_bInitDone = true;
-}
-
-void CWaveletDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_bInitDone) OnInitDialog();
 }
 
 bool CWaveletDlg::PreviewHasGain() const {

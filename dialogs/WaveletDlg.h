@@ -53,7 +53,6 @@ public:
     static CString TimeTickLabel(int k, int n, float dt);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,5 +88,4 @@ private:
     QWidget* m_pResultAmplitude = nullptr;
     QWidget* m_pSourceTime = nullptr;
     QWidget* m_pResultTime = nullptr;
-    bool m_bInitDone = false;
 };

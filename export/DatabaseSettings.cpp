@@ -14,6 +14,11 @@
 
 namespace {
 const char* const kSection = "Database";
+
+// The server of the user type: 0 the LAN server, 1 the public one.
+const CString& ServerFor(const DatabaseSettings& settings, int userType) {
+    return userType == 1 ? settings.PublicServer : settings.LanServer;
+}
 const char* const kKeyringService = "ZYN_KAP database";
 const char* const kKeyringKey = "password";
 constexpr qint64 kMaxPasswordFile = 4096;
@@ -75,7 +80,7 @@ bool StoreDatabasePassword(const CString& password, const CString& fallbackFile)
 CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password) {
     OdbcConnectionString::SqlServerLogin login;
     login.Driver = settings.Driver;
-    login.Server = userType == 1 ? settings.PublicServer : settings.LanServer;
+    login.Server = ServerFor(settings, userType);
     login.Port = settings.Port;
     login.User = settings.Login;
     login.Password = password;
@@ -88,8 +93,8 @@ StoredDatabaseLogin::StoredDatabaseLogin(const CString& settingsFile, const CStr
     : m_Settings(LoadDatabaseSettings(settingsFile)), m_PasswordFile(passwordFile) {}
 
 CString StoredDatabaseLogin::ConnectionString(int userType) {
-    const CString server = userType == 1 ? m_Settings.PublicServer : m_Settings.LanServer;
-    if (server.trimmed().isEmpty()) return CString();
+    // No server, no connection: the password is not asked for.
+    if (ServerFor(m_Settings, userType).trimmed().isEmpty()) return CString();
     if (!m_bRead) {
         m_Password = ReadDatabasePassword(m_PasswordFile);
         m_bRead = true;

@@ -58,7 +58,6 @@ public:
     bool ShowAndRelease();
 
     // Every worksheet name in order (those written or those of the opened workbook).
-    std::vector<CString> SheetNames() const { return m_SheetNames; }
 
 private:
     struct ReadBook;

@@ -34,13 +34,9 @@ int g_CnCounter = 0, g_EnCounter = 0, g_CodedCounter = 0;
 }  // namespace
 
 QImage OneBitPicture(const QImage& image) {
-    QImage mono(image.size(), QImage::Format_Mono);
-    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) mono.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
-    }
-    return mono;
+    QImage picture = image;
+    ReduceToBlackAndWhite(picture);
+    return picture.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, Qt::ThresholdDither);
 }
 
 // The pile blocks of one export: the page tables and their cells.

@@ -5,10 +5,9 @@
 #include "export/WordReportSources.h"
 #include "model/PileWave.h"
 #include "model/PrintInfos.h"
+#include "model/ZYN_KAPDoc.h"
 #include "platform/FileException.h"
 #include "platform/NumericCast.h"
-#include "platform/PromptService.h"
-#include "platform/UiLanguage.h"
 #include "print/RepProjectA.h"
 #include "print/RepProjectB.h"
 #include "print/ReportHost.h"
@@ -92,7 +91,7 @@ CString CRepProjectA::WriteWordDocument(const CString& outputPath) {
         ProjectWordSource source(*this);
         if (!word.WriteProjectReport(source, Settings(), IsCoded(), Host().WorkFolder())) return CString();
     } catch (const CFileException& e) {
-        Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+        ReportFileException(e);
         return CString();
     }
     if (!outputPath.isEmpty()) return word.SaveDocument(outputPath) ? outputPath : CString();

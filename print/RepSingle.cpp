@@ -426,7 +426,7 @@ CString CRepSingle::WriteWordDocument(const CString& outputPath) {
     try {
         written = word.WriteSingleReport(source, Settings(), Host().WorkFolder());
     } catch (const CFileException& e) {
-        Prompts().PlainMessageBox(e.GetErrorMessage(UiLanguage::IsEnglish()), AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+        ReportFileException(e);
     }
     m_pPile = m_pOwnPile;
     if (!written) return CString();

@@ -6,18 +6,14 @@
 // project report of the files (in order, all chosen) in layout A or B, with the report
 // settings of a settings file when one is named; --emf also writes the page metafiles.
 #include "platform/DrawContext.h"
+#include "tools/lib/ToolOutput.h"
 #include "tools/lib/ui/MakeReport.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    QByteArray out, err;
-    const int status = MakeReport::Run(app.arguments().mid(1), out, err);
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
-    return status;
+    return ToolOutput::RunAndWrite(app.arguments().mid(1), MakeReport::Run);
 }

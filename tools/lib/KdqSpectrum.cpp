@@ -6,6 +6,7 @@
 #include "platform/CLocale.h"
 #include "platform/FileException.h"
 #include "tools/lib/JsonWriter.h"
+#include "tools/lib/KdqDump.h"
 
 namespace KdqSpectrum {
 
@@ -57,16 +58,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
         return 2;
     }
     CPileData data;
-    try {
-        data.LoadFile(plain[0]);
-    } catch (const CFileException& e) {
-        err = QByteArray::fromStdString(CLocale::Format("cause %d (OS error %ld): ", e.m_cause, e.m_lOsError)) +
-              e.GetErrorMessage(true).toUtf8() + '\n';
-        return 1;
-    } catch (const std::exception& e) {
-        err = QByteArray("error: ") + e.what() + '\n';
-        return 1;
-    }
+    if (!KdqDump::LoadForTool(data, plain[0], err)) return 1;
     CPileWave* record = data.Record(index);
     if (!record) {
         err = QString("kdq-spectrum: %1 has no record %2\n").arg(plain[0]).arg(index).toUtf8();

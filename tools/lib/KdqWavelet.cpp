@@ -1,4 +1,5 @@
 #include "tools/lib/KdqWavelet.h"
+#include "tools/lib/JsonWriter.h"
 #include "tools/lib/KdqDump.h"
 
 #include "model/PileData.h"
@@ -12,11 +13,6 @@ namespace KdqWavelet {
 namespace {
 const char kUsage[] = "usage: kdq-wavelet FILE INDEX BANK LEVELS MODE (BANK db6|mayer|morlet, LEVELS 1-4, "
                       "MODE soft|hard|clear)\n";
-
-QByteArray Number(float v) {
-    if (!std::isfinite(v)) return "null";
-    return QByteArray::fromStdString(CLocale::Format("%.9g", double(v)));
-}
 }  // namespace
 
 int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
@@ -52,7 +48,7 @@ int Run(const QStringList& args, QByteArray& out, QByteArray& err) {
     out = "{\"n\": " + QByteArray::number(qlonglong(v1.size())) + ", \"V1\": [";
     for (std::size_t i = 0; i < v1.size(); ++i) {
         if (i) out += ", ";
-        out += Number(v1[i]);
+        out += Json::Number(v1[i]);
     }
     out += "]}\n";
     return 0;
