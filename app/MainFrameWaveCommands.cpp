@@ -225,7 +225,6 @@ public:
             if (doc->m_PileData.m_TimeDiffMode == 1) {
                 doc->m_PileData.m_TimeDiffMode = 0;
                 doc->m_PileData.AutoLocateHeads(2);
-                Refresh();
             }
             if (doc->m_PileData.m_AxisMode == 2) Axis(1);
         }

@@ -208,16 +208,19 @@ bool OfficeExcel::SelectSheet(const CString& name) {
     if (it == m_SheetNames.end()) return false;
     const int index = int(it - m_SheetNames.begin());
     if (freexl_select_active_worksheet(m_pRead->handle, (unsigned short)index) != FREEXL_OK) return false;
+    // The sheet's size is read once here, not for every cell.
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(m_pRead->handle, &rows, &columns) != FREEXL_OK) rows = columns = 0;
     m_ReadSheet = index;
+    m_ReadRows = rows;
+    m_ReadColumns = columns;
     return true;
 }
 
 CString OfficeExcel::GetCellText(int column, int row) const {
     if (!m_pRead || m_ReadSheet < 0 || column < 1 || row < 1) return CString();
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(m_pRead->handle, &rows, &columns) != FREEXL_OK) return CString();
-    if (unsigned(row) > rows || column > columns) return CString();
+    if (unsigned(row) > m_ReadRows || unsigned(column) > m_ReadColumns) return CString();
     FreeXL_CellValue cell{};
     if (freexl_get_cell_value(m_pRead->handle, unsigned(row - 1), (unsigned short)(column - 1), &cell) != FREEXL_OK)
         return CString();

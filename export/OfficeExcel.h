@@ -75,5 +75,6 @@ private:
     CString m_WorkPath;                      // where libxlsxwriter writes it first
     ReadBook* m_pRead = nullptr;             // the opened workbook (FreeXL)
     int m_ReadSheet = -1;                    // its current worksheet
+    unsigned m_ReadRows = 0, m_ReadColumns = 0;  // and that worksheet's size
     std::vector<CString> m_SheetNames;
 };

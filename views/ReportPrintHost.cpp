@@ -73,8 +73,7 @@ CRepCountInfo* CReportPrintHost::PrintCountInfo(const ReportFileList* files, int
     auto builder = std::make_unique<CRepCountInfo>(*m_pHost, files, layout);
     CRepCountInfo* count = builder.get();
     m_pBuilder = std::move(builder);
-    m_pBuilder->CollectItems();
-    m_pBuilder->ExportWord();
+    m_pBuilder->ExportWord();  // the export collects the ticked files itself
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include "model/PrintInfos.h"
 #include "platform/PromptService.h"
 #include "platform/UiLanguage.h"
+#include "print/ReportPageFrame.h"
 #include "print/pages/PageIds.h"
 
 #include <QComboBox>
@@ -21,12 +22,10 @@
 
 using namespace PageId;
 
-const int kPrintFontSizes[kPrintFontSizeCount] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
 int FontSizeIndexOf(int tenthsOfPoint) {
     const int points = tenthsOfPoint / 10;
     for (int i = 0; i < kPrintFontSizeCount; ++i)
-        if (kPrintFontSizes[i] >= points) return i;
+        if (BandPointSize(i) >= points) return i;
     return kPrintFontSizeCount - 1;
 }
 
@@ -125,7 +124,7 @@ BOOL CPrintHeadFootTab::OnInitDialog() {
     m_pPosition->addItems(PositionNames(UiLanguage::IsEnglish()));
     m_pPosition->setCurrentIndex(m_bHeader ? m_pPrintInfos->HeaderPosition : m_pPrintInfos->FooterPosition);
     m_pSize->clear();
-    for (int size : kPrintFontSizes) m_pSize->addItem(QString::number(size));
+    for (int i = 0; i < kPrintFontSizeCount; ++i) m_pSize->addItem(QString::number(BandPointSize(i)));
     m_pSize->setCurrentIndex(m_bHeader ? m_pPrintInfos->HeaderHeight : m_pPrintInfos->FooterHeight);
     m_pContent->installEventFilter(this);
     OnCheckClicked();

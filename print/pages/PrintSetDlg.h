@@ -24,9 +24,8 @@ class QLineEdit;
 // side check (answered synchronously).
 constexpr int WM_PRINTSET_CHANGED = 0x800;
 
-// The point sizes of the header and footer size lists, by index.
+// The number of header and footer sizes; their point sizes are BandPointSize(index).
 constexpr int kPrintFontSizeCount = 16;
-extern const int kPrintFontSizes[kPrintFontSizeCount];
 // The size index of a font chosen in tenths of a point: the first size not below it, else 15.
 int FontSizeIndexOf(int tenthsOfPoint);
 
