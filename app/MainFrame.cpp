@@ -68,8 +68,10 @@ bool CMainFrame::AnalysisViewActive() const {
     return qobject_cast<const CSingleAnalysisView*>(m_pActiveView) != nullptr;
 }
 
+CZYN_KAPDoc* CMainFrame::ModelDoc() const { return m_pDocument ? m_pDocument->ModelDocument() : nullptr; }
+
 bool CMainFrame::LengthDrives() const {
-    const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    const CZYN_KAPDoc* doc = ModelDoc();
     return doc ? doc->m_PileData.m_LengthDrives != 0 : true;
 }
 
@@ -83,7 +85,7 @@ bool CMainFrame::OnCreate() {
 
     // The panel bar on the left with the main panel; its width follows the panel's dialog font.
     auto* panel = new CFormMain;
-    panel->SetDocument(m_pDocument ? m_pDocument->ModelDocument() : nullptr);
+    panel->SetDocument(ModelDoc());
     panel->SetFrame(this);
     SetPanelHost(panel);
     m_pPanelBar = new CViewBar(this);
@@ -142,7 +144,7 @@ void CMainFrame::ApplySpeedChange() {
 }
 
 void CMainFrame::SyncPanelWithCurveMode(BOOL fromDocument) {
-    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    CZYN_KAPDoc* doc = ModelDoc();
     CFormMain* panel = Panel();
     if (!doc) return;
     if (panel) panel->SetCurveMode(doc->m_CurveMode);
@@ -295,7 +297,7 @@ void CMainFrame::OnFileSave() {
 void CMainFrame::SaveFromFrame() {
     // The panel's values go into the current record, the analysis of the loaded file is
     // rewritten in place and the file's tree item is marked analysed the first time.
-    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    CZYN_KAPDoc* doc = ModelDoc();
     if (!doc || !doc->m_bLoaded) return;
     if (doc->m_PileData.m_CurrentRecord == -1) doc->m_PileData.m_CurrentRecord = 0;
     const bool wasAnalysed = doc->m_PileData.m_HasAnalysis != 0;

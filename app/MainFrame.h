@@ -23,6 +23,7 @@
 #include <vector>
 
 class CZYN_KAPApp;
+class CZYN_KAPDoc;
 class CFileException;
 class CFixedSplitterWnd;
 class CViewBar;
@@ -54,6 +55,8 @@ public:
     // False when a part cannot be created.
     bool Create(FrameDocument* document);
     FrameDocument* GetDocument() const { return m_pDocument; }
+    // The model document of the frame's document, or null without one.
+    CZYN_KAPDoc* ModelDoc() const;
     // The framework's initial update of every pane: at creation and after each file that
     // opens (the average view then points at the new file's average record).
     void InitialUpdateViews();

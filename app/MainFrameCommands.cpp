@@ -149,7 +149,7 @@ void CMainFrame::BuildToolBar() {
     m_nToolbarCurve = -1;
     // The images follow the document's curve selection from the start (the V2 set without
     // a document), so that the first press of the curve button switches the selection.
-    const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    const CZYN_KAPDoc* doc = ModelDoc();
     ApplyToolbarImages(doc ? doc->m_CurveSelection : 1);
 }
 

@@ -38,7 +38,7 @@ class CMainFrame::FileCommands {
 public:
     explicit FileCommands(CMainFrame& frame) : f(frame) {}
 
-    CZYN_KAPDoc* Doc() const { return f.m_pDocument ? f.m_pDocument->ModelDocument() : nullptr; }
+    CZYN_KAPDoc* Doc() const { return f.ModelDoc(); }
     bool Loaded() const { return f.m_pDocument && f.m_pDocument->IsLoaded(); }
     // The model document of a loaded file that has records (a failed open leaves none).
     CZYN_KAPDoc* DocWithRecords() const {

@@ -42,7 +42,7 @@ void CMainFrame::RegisterReportCommands() {
     // The report output pages need a loaded file and at least one analysed file of the
     // project (the project's list knows; the document's count is not kept up to date).
     auto hasAnalysed = [this](CCmdUI& ui) {
-        const CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+        const CZYN_KAPDoc* doc = ModelDoc();
         ui.Enable(doc && doc->m_bLoaded && HasAnalysedFile(doc->m_Project));
     };
     AddCommand(ID_REPORT_SINGLE, [this] { OpenReportPage(false); }, hasAnalysed);
@@ -65,7 +65,7 @@ bool CMainFrame::OfferToSaveBeforeReread() {
 }
 
 void CMainFrame::OpenReportPage(bool project) {
-    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    CZYN_KAPDoc* doc = ModelDoc();
     if (!doc || !HasAnalysedFile(doc->m_Project)) return;
     // The pages read their piles from the files and Return reads the document's file
     // again, so a change not yet saved is offered for saving first, as before another

@@ -29,7 +29,7 @@ class CMainFrame::WaveCommands {
 public:
     explicit WaveCommands(CMainFrame& frame) : f(frame) {}
 
-    CZYN_KAPDoc* Doc() const { return f.m_pDocument ? f.m_pDocument->ModelDocument() : nullptr; }
+    CZYN_KAPDoc* Doc() const { return f.ModelDoc(); }
     bool Loaded() const { return f.m_pDocument && f.m_pDocument->IsLoaded(); }
     // The model document of a loaded file, or null.
     CZYN_KAPDoc* LoadedDoc() const {
