@@ -1,31 +1,12 @@
 #include "tools/lib/ui/MakeCountReport.h"
 
-#include "export/WordOffice.h"
 #include "model/PrintInfos.h"
-#include "model/ZYN_KAPDoc.h"
 #include "print/RepCountInfo.h"
-#include "print/ReportHost.h"
-#include "tools/lib/ReportTemplates.h"
+#include "tools/lib/ui/ToolReportHost.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace MakeReport {
-
-namespace {
-
-// A host without windows: default settings, the templates and pictures in a folder of its own.
-class CountToolHost : public ReportHost {
-public:
-    CountToolHost() : m_doc(CString()) {}
-    CZYN_KAPDoc& Document() override { return m_doc; }
-    CString WorkFolder() override { return m_work.path() + "/"; }
-    CString TemplateFolder() override { return m_work.path() + "/"; }
-    CZYN_KAPDoc m_doc;
-    QTemporaryDir m_work;
-};
-
-}  // namespace
 
 int RunCountInfo(const QStringList& args, QByteArray& out, QByteArray& err) {
     QString docx;
@@ -41,7 +22,7 @@ int RunCountInfo(const QStringList& args, QByteArray& out, QByteArray& err) {
         err += "usage: make-report count-a|count-b OUT.docx FILE... [--english]\n";
         return 1;
     }
-    CountToolHost host;
+    ToolReportHost host;
     host.Settings().Language = english ? 1 : 0;
     CRepCountInfo report(host, nullptr, args[0] == "count-b" ? 1 : 0);
     for (const QString& path : files) {
@@ -52,17 +33,7 @@ int RunCountInfo(const QStringList& args, QByteArray& out, QByteArray& err) {
         }
         report.Items().push_back(item);
     }
-    QString why;
-    if (!host.m_work.isValid() || !ReportTemplates::WriteAll(host.TemplateFolder(), &why)) {
-        err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
-        return 3;
-    }
-    if (report.WriteWordDocument(docx).isEmpty()) {
-        err += QString("make-report: cannot write %1: %2\n").arg(docx, GetWordOffice().LastMessage()).toUtf8();
-        return 3;
-    }
-    out += (docx + "\n").toUtf8();
-    return 0;
+    return WriteDocx(host, docx, [&](const QString& path) { return report.WriteWordDocument(path); }, out, err);
 }
 
 }  // namespace MakeReport

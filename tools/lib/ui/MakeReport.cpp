@@ -12,6 +12,7 @@
 #include "print/ReportHost.h"
 #include "tools/lib/ReportTemplates.h"
 #include "tools/lib/ui/MakeCountReport.h"
+#include "tools/lib/ui/ToolReportHost.h"
 #include "views/ReportPrintHost.h"
 
 #include <QFileInfo>
@@ -28,20 +29,6 @@ const char* const kUsage =
     "       make-report project-a|project-b OUT.pdf FILE... [--settings FILE] [--emf PREFIX] [--docx OUT.docx]\n"
     "       make-report count-a|count-b OUT.docx FILE... [--english]\n";
 
-// The program's report host without windows: a document of default settings, the save
-// dialog answered with the path the tool chose, no shell.
-class ToolReportHost : public ReportHost {
-public:
-    ToolReportHost() : m_doc(CString()) {}
-    CZYN_KAPDoc& Document() override { return m_doc; }
-    CString AskSavePath(const CString&, const CString&, const CString&) override { return m_nextSavePath; }
-    CString WorkFolder() override { return m_work.path() + "/"; }
-    CString TemplateFolder() override { return m_work.path() + "/"; }
-
-    CZYN_KAPDoc m_doc;
-    CString m_nextSavePath;
-    QTemporaryDir m_work;  // the templates, as make-templates writes them, and the pictures
-};
 
 struct Options {
     QString kind;
@@ -93,7 +80,13 @@ int WritePdfAndDocx(CReportPrintHost& host, ToolReportHost& tool, const Options&
     }
     out += (o.pdf + "\n").toUtf8();
     if (o.docx.isEmpty()) return 0;
-    const QString docx = QFileInfo(o.docx).absoluteFilePath();
+    return WriteDocx(tool, QFileInfo(o.docx).absoluteFilePath(), writeWord, out, err);
+}
+
+}  // namespace
+
+int WriteDocx(ToolReportHost& tool, const QString& docx, const std::function<CString(const QString&)>& writeWord,
+              QByteArray& out, QByteArray& err) {
     QString why;
     if (!tool.m_work.isValid() || !ReportTemplates::WriteAll(tool.TemplateFolder(), &why)) {
         err += QString("make-report: cannot write the templates: %1\n").arg(why).toUtf8();
@@ -106,6 +99,8 @@ int WritePdfAndDocx(CReportPrintHost& host, ToolReportHost& tool, const Options&
     out += (docx + "\n").toUtf8();
     return 0;
 }
+
+namespace {
 
 // The project report of the files, in order and all chosen, through the builder and the
 // printing host the program prints with.
