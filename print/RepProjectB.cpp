@@ -57,10 +57,6 @@ void CRepProjectB::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool) {
 
     const ProjectBlockParts parts{m_InfoRect, m_CurveRect, m_AssessRect};
     const CodedBlockCells cells = LayoutCodedBlock(parts, d);
-    m_LegendRight = cells.legendRight;
-    m_CurveTop = m_CurveRect.top;
-    m_CurveRight = m_CurveRect.right;
-    m_CurveBottom = m_CurveRect.bottom;
 
     // Information cells.
     const CString info[4] = {" " + Document().m_Project.ProjectName, " " + record.instrumentModel, " " + record.pileNumber,
@@ -100,8 +96,8 @@ void CRepProjectB::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool) {
     dc.MoveTo(c.left, c.bottom);
     dc.LineTo(i.left, i.top);
     dc.LineTo(i.right, i.top);
-    dc.Line(m_CurveRight, m_CurveTop, m_CurveRight, m_CurveBottom);
-    dc.LineTo(m_LegendRight, m_CurveBottom);
+    dc.Line(c.right, c.top, c.right, c.bottom);
+    dc.LineTo(cells.legendRight, c.bottom);
     dc.MoveTo(b.right, b.top);
     dc.LineTo(b.right, b.bottom);
     dc.LineTo(b.left, b.bottom);

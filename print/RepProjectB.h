@@ -19,8 +19,6 @@ public:
     // The six coded legend texts of a pile.
     static std::array<CString, 6> LegendTexts(const ProjectPileRecord& record);
 
-    int m_LegendRight = 0, m_CurveTop = 0, m_CurveRight = 0, m_CurveBottom = 0;
-
 protected:
     void DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts) override;
 };

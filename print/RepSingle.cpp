@@ -440,7 +440,6 @@ void CRepSingle::ExportWord() {
 }
 
 bool CRepSingle::ExportWaveBitmap(const CString& path) {
-    CollectItems();
     m_pPile = m_pOwnPile;
     QImage image = CDC::CreateCompatibleBitmap(768, 400);
     if (image.isNull() || m_pPile->m_Records.empty()) return false;

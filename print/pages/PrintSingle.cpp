@@ -171,8 +171,7 @@ void CPrintSingle::OnExportWord() {
     TakeRememberedText();
     if (!SyncRecordFields(true)) return;
     CRepSingle builder(PageHost().Reports(), PagePile(), this);
-    builder.CollectItems();
-    builder.ExportWord();
+    builder.ExportWord();  // the export collects the ticked files itself
 }
 
 void CPrintSingle::OnExportWaveBitmap() {
@@ -196,7 +195,6 @@ void CPrintSingle::RenderWavePreview() {
     CPileWave* record = CurrentRecord();
     if (!record) return;
     CZYN_KAPDoc& doc = Document();
-    record->m_AxisMode = doc.ShowStyle;
     const CRect rect = PreviewRect(kWavePreview);
     m_WavePreview = CDC::CreateCompatibleBitmap(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
     const int fill = doc.m_Project.FillWave;
