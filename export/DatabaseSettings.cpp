@@ -77,7 +77,8 @@ bool StoreDatabasePassword(const CString& password, const CString& fallbackFile)
         .ok();
 }
 
-CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password) {
+OdbcConnectionString::SqlServerLogin DatabaseSqlServerLogin(const DatabaseSettings& settings, int userType,
+                                                            const CString& password) {
     OdbcConnectionString::SqlServerLogin login;
     login.Driver = settings.Driver;
     login.Server = ServerFor(settings, userType);
@@ -86,11 +87,17 @@ CString DatabaseConnectionString(const DatabaseSettings& settings, int userType,
     login.Password = password;
     login.Encrypt = userType == 1 ? settings.PublicEncrypt : settings.LanEncrypt;
     login.CaFile = settings.CaFile;
-    return OdbcConnectionString::ForSqlServer(login);
+    return login;
+}
+
+CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password) {
+    return OdbcConnectionString::ForSqlServer(DatabaseSqlServerLogin(settings, userType, password));
 }
 
 StoredDatabaseLogin::StoredDatabaseLogin(const CString& settingsFile, const CString& passwordFile)
-    : m_Settings(LoadDatabaseSettings(settingsFile)), m_PasswordFile(passwordFile) {}
+    : m_Settings(LoadDatabaseSettings(settingsFile)),
+      m_ConfigFile(QFileInfo(settingsFile).absoluteDir().filePath("Database.freetds.conf")),
+      m_PasswordFile(passwordFile) {}
 
 CString StoredDatabaseLogin::ConnectionString(int userType) {
     // No server, no connection: the password is not asked for.
@@ -109,7 +116,12 @@ CString StoredDatabaseLogin::ConnectionString(int userType) {
         m_Password = typed;
         m_bAsked = true;
     }
-    return DatabaseConnectionString(m_Settings, userType, m_Password);
+    const OdbcConnectionString::SqlServerLogin login = DatabaseSqlServerLogin(m_Settings, userType, m_Password);
+    if (login.Encrypt) {
+        const CString config = FreeTdsConfig::SectionText(login);
+        if (config.isEmpty() || !m_Config.Use(m_ConfigFile, config)) return CString();
+    }
+    return OdbcConnectionString::ForSqlServer(login);
 }
 
 void StoredDatabaseLogin::Uploaded() {

@@ -4,6 +4,7 @@
 // is kept in the desktop keyring, or where none runs in a file only the user can read,
 // never in the settings file. The public server is reached encrypted with its
 // certificate checked; the LAN server only when its setting asks.
+#include "export/FreeTdsConfig.h"
 #include "export/OdbcConnectionString.h"
 #include "platform/WinTypes.h"
 
@@ -15,7 +16,7 @@ struct DatabaseSettings {
     CString Driver = "FreeTDS";
     bool LanEncrypt = false;
     bool PublicEncrypt = true;
-    CString CaFile;  // certificate authorities of the encrypted login (empty: the driver's)
+    CString CaFile;  // certificate authorities of the encrypted login (empty: the system's)
 };
 
 // Section [Database] of the INI file: LanServer, PublicServer, Port, Login, Driver,
@@ -29,8 +30,11 @@ CString ReadDatabasePassword(const CString& fallbackFile);
 // alone. False when neither could take it.
 bool StoreDatabasePassword(const CString& password, const CString& fallbackFile);
 
-// The connection string for the user type (0 LAN, 1 public); empty, after nothing is
-// shown, when the server is not set or a value cannot be quoted.
+// The login for the user type (0 LAN, 1 public) and its connection string; the string is
+// empty, after nothing is shown, when the server is not set or a value cannot be quoted.
+// An encrypted login's string connects only while its FreeTDS configuration is in use.
+OdbcConnectionString::SqlServerLogin DatabaseSqlServerLogin(const DatabaseSettings& settings, int userType,
+                                                            const CString& password);
 CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password);
 
 // The login of one upload: the connection string for the user type chosen in the
@@ -45,7 +49,9 @@ public:
 
 // The login from the user's settings file and the stored password. Without a stored
 // password (and with a login name set) the password is asked; it is kept only once an
-// upload with it went through, so a mistyped one is asked again next time.
+// upload with it went through, so a mistyped one is asked again next time. An encrypted
+// login's FreeTDS configuration is written beside the settings file
+// ("Database.freetds.conf") and used while the login lives.
 class StoredDatabaseLogin : public DatabaseLogin {
 public:
     StoredDatabaseLogin(const CString& settingsFile, const CString& passwordFile);
@@ -54,6 +60,8 @@ public:
 
 private:
     DatabaseSettings m_Settings;
+    CString m_ConfigFile;
+    FreeTdsConfigFile m_Config;
     CString m_PasswordFile;
     CString m_Password;
     bool m_bRead = false;   // the stored password was looked up

@@ -1,5 +1,7 @@
 #include "export/OdbcConnectionString.h"
 
+#include "export/FreeTdsConfig.h"
+
 namespace OdbcConnectionString {
 
 namespace {
@@ -105,16 +107,22 @@ CString ForSqlServer(const SqlServerLogin& login, CString* refused) {
         if (refused) *refused = "Server";
         return CString();
     }
-    Attributes a = {{"DRIVER", login.Driver},
-                    {"Server", login.Server},
-                    {"Port", QString::number(login.Port)},
-                    {"Database", login.Database},
-                    {"UID", login.User},
-                    {"PWD", login.Password}};
     if (login.Encrypt) {
-        a.emplace_back("Encryption", "require");
-        if (!login.CaFile.isEmpty()) a.emplace_back("CAFile", login.CaFile);
+        // The driver reads host, port and the certificate check from the named section:
+        // it allows no Server or Port beside it.
+        const Attributes a = {{"DRIVER", login.Driver},
+                              {"Servername", FreeTdsConfig::kSection},
+                              {"Database", login.Database},
+                              {"UID", login.User},
+                              {"PWD", login.Password}};
+        return Build(a, refused);
     }
+    const Attributes a = {{"DRIVER", login.Driver},
+                          {"Server", login.Server},
+                          {"Port", QString::number(login.Port)},
+                          {"Database", login.Database},
+                          {"UID", login.User},
+                          {"PWD", login.Password}};
     return Build(a, refused);
 }
 

@@ -46,11 +46,13 @@ struct SqlServerLogin {
     CString User;
     CString Password;
     bool Encrypt = false;        // ask for TLS with the server's certificate checked
-    CString CaFile;              // the certificate authorities (empty: the driver's default)
+    CString CaFile;              // the certificate authorities (empty: the system's)
 };
 
 // The connection string of the login (FreeTDS attribute names); empty, with the
 // offending attribute in *refused, when a value is not allowed or the server is empty.
+// An encrypted login names the section of FreeTDS's configuration that holds its server,
+// port and certificate check (FreeTdsConfig.h), and connects only while that file is used.
 CString ForSqlServer(const SqlServerLogin& login, CString* refused = nullptr);
 
 }  // namespace OdbcConnectionString

@@ -17,6 +17,8 @@ PACKAGES=(
   # .docx, .xlsx and .emf, and two ODBC drivers with a database server for the upload
   poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-draw-nogui
   libsqliteodbc postgresql-15 odbc-postgresql
+  # the encrypted-login test: a TLS server of its own (GnuTLS) with certificates made by openssl
+  libgnutls28-dev openssl
   # fonts the drawings ask for (Arial / Courier New metrics, CJK faces)
   fonts-liberation2 fonts-wqy-zenhei fontconfig
 )

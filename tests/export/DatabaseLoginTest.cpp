@@ -39,9 +39,13 @@ TEST_F(DatabaseLoginTest, AnAskedPasswordIsKeptOnlyAfterAnUploadWentThrough) {
                   "DRIVER={FreeTDS};Server={10.0.0.5};Port={1444};Database={BELTO};UID={tester};PWD={pw;1}");
         ASSERT_EQ(prompts.passwordLabels().size(), 1u);
         EXPECT_TRUE(prompts.passwordLabels()[0].contains("tester"));
-        // The public server: asked no more, reached encrypted.
-        EXPECT_EQ(login.ConnectionString(1), "DRIVER={FreeTDS};Server={db.example.org};Port={1444};Database={BELTO};"
-                                             "UID={tester};PWD={pw;1};Encryption={require}");
+        // The public server: asked no more, reached encrypted through the FreeTDS section
+        // written beside the settings, with the system's authorities.
+        EXPECT_EQ(login.ConnectionString(1),
+                  "DRIVER={FreeTDS};Servername={ZYN_KAP_ENCRYPTED};Database={BELTO};UID={tester};PWD={pw;1}");
+        EXPECT_TRUE(dir.read("Database.freetds.conf").contains("\thost = db.example.org\n\tport = 1444\n"));
+        EXPECT_TRUE(dir.read("Database.freetds.conf").contains("\tca file = system\n"));
+        EXPECT_FALSE(dir.read("Database.freetds.conf").contains("pw;1"));
         EXPECT_EQ(prompts.passwordLabels().size(), 1u);
         EXPECT_FALSE(QFile::exists(PasswordFile()));  // not before the upload went through
         login.Uploaded();

@@ -287,9 +287,11 @@ TEST(SqlServerRoadTest, TheLoginBecomesOneQuotedStringAndRefusesWhatItCannotQuot
     login.Password = "a;b=c{d";
     EXPECT_EQ(ForSqlServer(login),
               "DRIVER={FreeTDS};Server={10.1.2.3};Port={1433};Database={BELTO};UID={tester};PWD={a;b=c{d}");
+    // Encrypted, the string names the FreeTDS section that holds the server and its check.
     login.Encrypt = true;
     login.CaFile = "/etc/ssl/certs/ca-certificates.crt";
-    EXPECT_TRUE(ForSqlServer(login).endsWith(";Encryption={require};CAFile={/etc/ssl/certs/ca-certificates.crt}"));
+    EXPECT_EQ(ForSqlServer(login), "DRIVER={FreeTDS};Servername={ZYN_KAP_ENCRYPTED};Database={BELTO};UID={tester};"
+                                   "PWD={a;b=c{d}");
 
     const struct {
         const char* field;
