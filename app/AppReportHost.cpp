@@ -16,7 +16,7 @@ CString CAppReportHost::AskSavePath(const CString& proposedName, const CString& 
     return Prompts().GetSaveFileName(QDir::current().filePath(proposedName), extension, shown);
 }
 
-void CAppReportHost::OpenWithShell(const CString& path) { Prompts().ShellOpen(path); }
+void CAppReportHost::OpenWithShell(const CString& path) { OpenWrittenFile(path); }
 
 namespace {
 CString WithSeparator(const CString& folder) { return folder.endsWith('/') ? folder : folder + "/"; }

@@ -110,7 +110,7 @@ public:
             return;
         }
         f.OnRefreshViews(RefreshCode::All);
-        Prompts().ShellOpen(path);
+        OpenWrittenFile(path);
     }
 
     // ---- conversion of a folder of instrument files ----

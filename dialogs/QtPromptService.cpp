@@ -79,7 +79,7 @@ CString QtPromptService::GetOpenFileName(const CString& filter) {
     return dialog.selectedFiles().front();
 }
 
-void QtPromptService::ShellOpen(const CString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtPromptService::ShellOpen(const CString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 CString QtPromptService::BrowseForFolder(const CString& title) {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),

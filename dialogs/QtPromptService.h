@@ -10,7 +10,7 @@ public:
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
     CString GetOpenFileName(const CString& filter) override;
-    void ShellOpen(const CString& path) override;
+    bool ShellOpen(const CString& path) override;
     CString BrowseForFolder(const CString& title) override;
     bool ChooseColor(COLORREF& colour) override;
     bool GetPassword(const CString& caption, const CString& label, CString& password) override;

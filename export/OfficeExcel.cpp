@@ -3,6 +3,7 @@
 #include "model/PileWave.h"
 #include "platform/CLocale.h"
 #include "platform/PromptService.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <xlsxwriter.h>
 
 namespace {
+// A workbook of waveform sheets is a few megabytes; the limit only bounds the read-back.
+constexpr qint64 kMaxWorkbookBytes = qint64(1) << 31;
+
 void Tell(const char* text) { Prompts().PlainMessageBox(CString::fromUtf8(text), AppMessageCaption(), MB_OK); }
 
 // A text that is a number from its first to its last non-blank character, as a typed
@@ -98,15 +102,19 @@ bool OfficeExcel::ShowAndRelease() {
     const lxw_error error = workbook_close(m_pWorkbook);
     m_pWorkbook = nullptr;
     m_pWorksheet = nullptr;
-    const bool written = error == LXW_NO_ERROR && QFileInfo(m_WorkPath).size() > 0 &&
-                         std::rename(QFile::encodeName(m_WorkPath).constData(),
-                                     QFile::encodeName(m_TargetPath).constData()) == 0;
-    if (!written) {
-        QFile::remove(m_WorkPath);
+    // The work file of libxlsxwriter is read back and written whole like every file the
+    // program keeps: a new workbook gets the usual permissions, a replaced one keeps its
+    // own, a file the user may not write stays, and no work file is left either way.
+    QByteArray bytes;
+    const bool built = error == LXW_NO_ERROR &&
+                       WholeFile::Read(m_WorkPath, kMaxWorkbookBytes, bytes, WholeFile::Links::Refuse).ok() &&
+                       !bytes.isEmpty();
+    QFile::remove(m_WorkPath);
+    if (!built || !WholeFile::Write(m_TargetPath, bytes, WholeFile::Links::Follow).ok()) {
         Tell("保存Excel文件失败!");
         return false;
     }
-    Prompts().ShellOpen(m_TargetPath);
+    OpenWrittenFile(m_TargetPath);
     return true;
 }
 

@@ -53,8 +53,9 @@ public:
     // Whether the open workbook has a worksheet of that name.
     bool HasSheet(const CString& sheetName) const;
 
-    // Writes the new workbook to its path and opens it with the desktop's handler. False,
-    // after "保存Excel文件失败!" and with no file left at the path, when it cannot be written.
+    // Writes the new workbook to its path and opens it with the desktop's handler
+    // (OpenWrittenFile). False, after "保存Excel文件失败!", when it cannot be written: a
+    // file at the path is then as it was, and no work file is left.
     bool ShowAndRelease();
 
     // Every worksheet name in order (those written or those of the opened workbook).

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace WholeFile {
+struct Result;
+}
+
 class BinaryReader;
 class BinaryWriter;
 
@@ -42,11 +46,12 @@ public:
     // new file cannot be written (the old one is then intact).
     void UpdateAnalysisInPlace();
     // A complete file at path (1505, or 2002 for ZYNPFDQ piles) stamped with m_TestDate;
-    // FALSE when it could not be written or stamped (a file already there is then intact).
-    BOOL SaveAs(const CString& path);
+    // FALSE when it could not be written and stamped (a file already there is then intact,
+    // as is one the user may not write); result, when given, says why.
+    BOOL SaveAs(const CString& path, WholeFile::Result* result = nullptr);
     // Writes the file back from the data as loaded (kinds 0 and 2; kind 1 through
-    // UpgradeFile; kind 3 as it is) and reads it again. CFileException (cause none) when
-    // the file cannot be written.
+    // UpgradeFile; kind 3 as it is) and reads it again. CFileException with the reason
+    // (accessDenied for a file the user may not write) when the file cannot be written.
     void RevertFile();
     // A saved-analysis file reset to the state stored in it, written again as 1505.
     void UpgradeFile();

@@ -50,9 +50,11 @@ void WriteZynkapMagic(BinaryWriter& out) {
     out.writeBytes(magic, 10);
 }
 
-// Builds the whole content in memory, then replaces the file at path by it. A content that
-// could not be built leaves the file untouched (a failed result with no OS error).
-template <typename Fill> WholeFile::Result ReplaceFile(const CString& path, Fill fill) {
+// Builds the whole content in memory, then replaces the file at path by it, with a valid
+// modified as its modification time. A content that could not be built leaves the file
+// untouched (a failed result with no OS error).
+template <typename Fill>
+WholeFile::Result ReplaceFile(const CString& path, Fill fill, const QDateTime& modified = QDateTime()) {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     BinaryWriter out(&buffer);
@@ -61,7 +63,7 @@ template <typename Fill> WholeFile::Result ReplaceFile(const CString& path, Fill
         failed.status = WholeFile::Status::Failed;
         return failed;
     }
-    return WholeFile::Write(path, buffer.data(), WholeFile::Links::Follow);
+    return WholeFile::Write(path, buffer.data(), WholeFile::Links::Follow, WholeFile::Access::AsBefore, modified);
 }
 
 qint64 SampleBytes(qint64 records, qint64 samples, int bytesPerSample) {
@@ -336,36 +338,46 @@ void CPileData::UpdateAnalysisInPlace() {
     if (!written.ok()) failWrite(written);
 }
 
-BOOL CPileData::SaveAs(const CString& path) {
+BOOL CPileData::SaveAs(const CString& path, WholeFile::Result* result) {
     // Without records (after a failed open) the file would hold no curves to read back.
-    if (m_Records.empty()) return FALSE;
-    const bool written = ReplaceFile(path, [&](BinaryWriter& out) {
-        if (m_Kind == PileKindFvv || m_Kind == PileKindFvv2002) return WriteFvvFile(out, true);
-        return WriteSavedAnalysisFile(out);
-    }).ok();
-    if (!written) return FALSE;
-    return StampTestDate(path) ? TRUE : FALSE;
+    WholeFile::Result written;
+    written.status = WholeFile::Status::Failed;
+    if (!m_Records.empty()) {
+        // The test date is the file's time: stamped within the one write, so a failed save
+        // leaves the file at path as it was and a saved one is complete.
+        written = ReplaceFile(
+            path,
+            [&](BinaryWriter& out) {
+                if (m_Kind == PileKindFvv || m_Kind == PileKindFvv2002) return WriteFvvFile(out, true);
+                return WriteSavedAnalysisFile(out);
+            },
+            m_TestDate);
+    }
+    if (result) *result = written;
+    return written.ok() ? TRUE : FALSE;
 }
 
 void CPileData::RevertFile() {
     // Without records (after a failed open) the data as loaded is gone: nothing to write back.
     if (m_Records.empty()) CFileException::Throw(CFileException::genericException, -1, m_Path);
+    auto writeBack = [&](auto fill) {
+        const WholeFile::Result written = ReplaceFile(m_Path, fill, m_TestDate);
+        if (!written.ok()) throw WholeFile::FileError(written, m_Path, CFileException::genericException);
+    };
     switch (m_Kind) {
     case PileKindPlain:
-        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteVersion1File(out); }).ok())
-            CFileException::Throw(CFileException::none, -1, m_Path);
+        writeBack([&](BinaryWriter& out) { return WriteVersion1File(out); });
         break;
     case PileKindFvv:
-        if (!ReplaceFile(m_Path, [&](BinaryWriter& out) { return WriteFvvFile(out, false); }).ok())
-            CFileException::Throw(CFileException::none, -1, m_Path);
+        writeBack([&](BinaryWriter& out) { return WriteFvvFile(out, false); });
         break;
     case PileKindSavedAnalysis:
         UpgradeFile();
         return;
-    default:  // 2002: the file already holds what it was recorded with
+    default:  // 2002: the file already holds what it was recorded with; only its time is set
+        if (!StampTestDate(m_Path)) return;
         break;
     }
-    if (!StampTestDate(m_Path)) return;
     LoadFile(m_Path);
 }
 
@@ -373,11 +385,13 @@ void CPileData::UpgradeFile() {
     // Reset to the state stored in the file, then written again in the 1505 layout. The
     // original stays untouched until its replacement is complete.
     {
+        const WholeFile::Result found = WholeFile::Check(m_Path, WholeFile::Links::Follow);
+        if (!found.ok()) throw WholeFile::FileError(found, m_Path, CFileException::genericException);
         QFile file(m_Path);
-        if (!WholeFile::Check(m_Path, WholeFile::Links::Follow).ok() || !file.open(QIODevice::ReadWrite))
-            CFileException::Throw(CFileException::none, -1, m_Path);
+        if (!file.open(QIODevice::ReadWrite)) CFileException::Throw(CFileException::accessDenied, -1, m_Path);
     }
     const CString path = m_Path;
     LoadFile(path);
-    if (!SaveAs(path)) CFileException::Throw(CFileException::diskFull, -1, path);
+    WholeFile::Result written;
+    if (!SaveAs(path, &written)) throw WholeFile::FileError(written, path, CFileException::diskFull);
 }

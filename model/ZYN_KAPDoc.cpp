@@ -131,7 +131,9 @@ void CZYN_KAPDoc::OnFileSaveAs() {
                                                  QStringLiteral("ZYN Low Strain Files (*.KDQ)|*.KDQ||"));
     if (chosen.isEmpty()) return;
     CopyProjectInfoToFile();
-    if (!m_PileData.SaveAs(chosen)) ReportFileException(CFileException(CFileException::genericException, -1, chosen));
+    WholeFile::Result written;
+    if (!m_PileData.SaveAs(chosen, &written))
+        ReportFileException(WholeFile::FileError(written, chosen, CFileException::genericException));
 }
 
 int CZYN_KAPDoc::GetHeadLocateMode() {

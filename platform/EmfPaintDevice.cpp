@@ -1,13 +1,14 @@
 #include "platform/EmfPaintDevice.h"
 
 #include "platform/Colors.h"
+#include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QTextItem>
 #include <QtEndian>
 #include <algorithm>
@@ -735,24 +736,20 @@ bool EmfPaintDevice::Open() {
     if (m_size.width() <= 0 || m_size.height() <= 0) return false;
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile()) return false;  // a folder, FIFO or device is no picture
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_file.reset();
-        return false;
-    }
+    if (!info.absoluteDir().exists()) return false;
+    m_open = true;
     return true;
 }
 
-bool EmfPaintDevice::IsOpen() const { return m_file != nullptr; }
+bool EmfPaintDevice::IsOpen() const { return m_open; }
 
 void EmfPaintDevice::Discard() {
-    if (m_file) m_file->cancelWriting();
-    m_file.reset();
+    m_open = false;
     m_engine->Reset();
 }
 
 bool EmfPaintDevice::Finish() {
-    if (!m_file) return false;
+    if (!m_open) return false;
     RecordBuffer& body = m_engine->Records();
     RecordBuffer head;
     const quint32 descriptionChars = quint32(m_description.size());
@@ -800,13 +797,10 @@ bool EmfPaintDevice::Finish() {
     tail.Put(quint32(20));  // this record's size, for readers going backwards
     tail.End();
 
-    bool ok = true;
-    for (const QByteArray* part : {&head.Data(), &body.Data(), &tail.Data()})
-        ok = ok && m_file->write(*part) == part->size();
-    ok = ok && m_file->flush() && m_file->commit();
-    if (!ok) m_file->cancelWriting();
-    m_file.reset();
-    m_engine->Reset();
+    // Written whole like every file the program keeps: a new picture gets the usual
+    // permissions, a replaced one keeps its own, and one the user may not write stays.
+    const bool ok = WholeFile::Write(m_path, head.Data() + body.Data() + tail.Data(), WholeFile::Links::Follow).ok();
+    Discard();
     return ok;
 }
 

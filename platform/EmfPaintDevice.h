@@ -7,15 +7,14 @@
 //
 // Coordinates are written in the device's pixels (the text mapping mode): one logical
 // unit is one pixel of the reference device, whose size in pixels and millimetres the
-// header carries. The file is written through a temporary file beside the target and
-// replaces it only when it was written completely (Finish).
+// header carries. The recording is kept in memory and written whole (WholeFile::Write) by
+// Finish, so a file at the path is replaced only by a complete picture.
 #include <QPaintDevice>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
 
-class QSaveFile;
 class EmfPaintEngine;
 
 class EmfPaintDevice : public QPaintDevice {
@@ -37,7 +36,8 @@ public:
     EmfPaintDevice(const EmfPaintDevice&) = delete;
     EmfPaintDevice& operator=(const EmfPaintDevice&) = delete;
 
-    // Starts the file (a temporary one beside the path); false when it cannot be created.
+    // Starts a recording; false when the folder is missing or something other than a
+    // regular file stands at the path.
     bool Open();
     // Writes header, records and end-of-file and puts the file in place; false (the old
     // file, if any, left as it was) when anything could not be written. A painter still
@@ -64,7 +64,7 @@ private:
     QRect m_frame;
     Reference m_reference;
     QString m_description;
-    std::unique_ptr<QSaveFile> m_file;
+    bool m_open = false;
     std::unique_ptr<EmfPaintEngine> m_engine;
 };
 

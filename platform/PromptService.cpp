@@ -2,6 +2,8 @@
 #include "platform/UiLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -28,7 +30,7 @@ CString g_messageCaption;
 
 CString PromptService::GetSaveFileName(const CString&, const CString&, const CString&) { return CString(); }
 CString PromptService::GetOpenFileName(const CString&) { return CString(); }
-void PromptService::ShellOpen(const CString&) {}
+bool PromptService::ShellOpen(const CString&) { return true; }
 CString PromptService::BrowseForFolder(const CString&) { return CString(); }
 
 PromptService& Prompts() { return g_service ? *g_service : g_headless; }
@@ -44,6 +46,18 @@ int ShowOwnBox(const CString& textCn, const CString& captionCn, const CString& t
                bool showCancel) {
     const bool english = UiLanguage::IsEnglish();
     return Prompts().OwnMessageBox(english ? textEn : textCn, english ? captionEn : captionCn, showCancel);
+}
+
+void OpenWrittenFile(const CString& path) {
+    if (Prompts().ShellOpen(path)) return;
+    const QFileInfo file(path);
+    const CString full = QDir::toNativeSeparators(file.absoluteFilePath());
+    const bool english = UiLanguage::IsEnglish();
+    const CString text = english ? QStringLiteral("The file was written:\n%1\nbut no program could open it. "
+                                                  "Open the folder that holds it?").arg(full)
+                                 : QString::fromUtf8("文件已写入：\n%1\n但没有程序能打开它。是否打开它所在的文件夹？").arg(full);
+    if (Prompts().PlainMessageBox(text, AppMessageCaption(), MB_YESNO | MB_ICONINFORMATION) == IDYES)
+        Prompts().ShellOpen(file.absolutePath());
 }
 
 namespace UiLanguage {

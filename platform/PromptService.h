@@ -34,8 +34,9 @@ public:
     // The framework's open dialog for one existing file: its path, or an empty text on
     // Cancel. filter a Qt name filter. The headless service cancels.
     virtual CString GetOpenFileName(const CString& filter);
-    // The shell's "open" verb on a file (shown normally). The headless service opens nothing.
-    virtual void ShellOpen(const CString& path);
+    // The shell's "open" verb on a file or folder (shown normally): false when no handler
+    // could be started for it. The headless service opens nothing and reports no failure.
+    virtual bool ShellOpen(const CString& path);
     // The shell's folder browser (file-system folders only) with its title: the chosen
     // folder, or an empty text on Cancel. The headless service cancels.
     virtual CString BrowseForFolder(const CString& title);
@@ -64,6 +65,11 @@ void SetAppMessageCaption(const CString& caption);
 // desktop's form: "Text (*.txt *.text);;All (*.*)". A description that shows its patterns
 // already keeps them once; a text without "|" is taken as it is.
 CString DesktopFileFilter(const CString& windowsFilter);
+
+// Opens a file the program has just written for the user with the desktop's handler. When
+// that fails (no handler on a bare desktop), a message names the file's full path and
+// offers to open the folder that holds it, so the work is never out of sight.
+void OpenWrittenFile(const CString& path);
 
 // Shorthand for the usual call: the Chinese text and caption, or the English twins
 // when the interface language is English.

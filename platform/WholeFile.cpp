@@ -14,6 +14,25 @@ namespace {
 
 QByteArray Native(const CString& path) { return QFile::encodeName(path); }
 
+SystemCalls g_calls;
+
+int SyncCall(int fd) { return g_calls.fsync ? g_calls.fsync(fd) : ::fsync(fd); }
+int RenameCall(const char* from, const char* to) { return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to); }
+
+// Sets the modification time of an open file (the access time stays); nothing for an
+// invalid time.
+bool SetModified(int fd, const QDateTime& modified, int& error) {
+    if (!modified.isValid()) return true;
+    const qint64 ms = modified.toMSecsSinceEpoch();
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    times[1].tv_nsec = long(((ms % 1000) + 1000) % 1000) * 1000000L;
+    if (::futimens(fd, times) == 0) return true;
+    error = errno;
+    return false;
+}
+
 Result Fail(Status status, int error) {
     Result r;
     r.status = status;
@@ -94,7 +113,7 @@ bool ReadAllAt(int fd, char* data, qint64 size, int& error) {
 
 // The file on the disk holds exactly bytes: flushed, its size and its content read back.
 bool FlushAndVerify(int fd, const QByteArray& bytes, int& error) {
-    if (::fsync(fd) != 0) {
+    if (SyncCall(fd) != 0) {
         error = errno;
         return false;
     }
@@ -121,14 +140,15 @@ mode_t CurrentUmask() {
 void SyncFolder(const QByteArray& folder) {
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
-    ::fsync(dir);
+    SyncCall(dir);
     ::close(dir);
 }
 
 // The file itself rewritten, for a folder that allows no temporary file. Its space is
 // reserved before anything is overwritten; a write that still fails puts the old content
 // back. Damaged when even that failed.
-Result WriteInPlace(const QByteArray& target, const struct stat& expected, const QByteArray& bytes) {
+Result WriteInPlace(const QByteArray& target, const struct stat& expected, const QByteArray& bytes,
+                    const QDateTime& modified) {
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return FromErrno(errno);
     Result result;
@@ -161,7 +181,7 @@ Result WriteInPlace(const QByteArray& target, const struct stat& expected, const
     }
     const bool written = WriteAll(fd, bytes.constData(), newSize, error) &&
                          (::ftruncate(fd, off_t(newSize)) == 0 || (error = errno, false)) &&
-                         FlushAndVerify(fd, bytes, error);
+                         SetModified(fd, modified, error) && FlushAndVerify(fd, bytes, error);
     if (!written) {
         result.osError = error;
         int ignored = 0;
@@ -232,12 +252,15 @@ Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links)
     return Result();
 }
 
-Result Write(const CString& path, const QByteArray& bytes, Links links, Access access) {
+Result Write(const CString& path, const QByteArray& bytes, Links links, Access access, const QDateTime& modified) {
     QByteArray target;
     struct stat st {};
     bool exists = false;
     Result r = Resolve(path, links, target, st, exists);
     if (!r.ok()) return r;
+    // The folder's permission would let a new file be renamed over one the user may not
+    // write; such a file is left as it is.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) return FromErrno(errno);
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
@@ -248,7 +271,7 @@ Result Write(const CString& path, const QByteArray& bytes, Links links, Access a
         // A read-only folder with a writable file in it: the file itself is rewritten
         // (not a secret's file, whose old permissions may be wider than they must be).
         if (exists && access == Access::AsBefore && (error == EACCES || error == EPERM)) {
-            Result inPlace = WriteInPlace(target, st, bytes);
+            Result inPlace = WriteInPlace(target, st, bytes, modified);
             if (inPlace.ok() || inPlace.inPlace) return inPlace;
         }
         return FromErrno(error);
@@ -270,20 +293,27 @@ Result Write(const CString& path, const QByteArray& bytes, Links links, Access a
         ::fchmod(fd, mode);  // a change of owner may clear the set-id bits
     }
     int error = 0;
-    if (!WriteAll(fd, bytes.constData(), bytes.size(), error) || !FlushAndVerify(fd, bytes, error))
+    if (!WriteAll(fd, bytes.constData(), bytes.size(), error) || !SetModified(fd, modified, error) ||
+        !FlushAndVerify(fd, bytes, error))
         return discard(error);
     if (::close(fd) != 0) {
         error = errno;
         ::unlink(temp.constData());
         return Fail(Status::Failed, error);
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
+    if (RenameCall(temp.constData(), target.constData()) != 0) {
         error = errno;
         ::unlink(temp.constData());
         return FromErrno(error);
     }
     SyncFolder(folder);
     return Result();
+}
+
+SystemCalls SetSystemCalls(const SystemCalls& calls) {
+    const SystemCalls before = g_calls;
+    g_calls = calls;
+    return before;
 }
 
 CFileException FileError(const Result& result, const CString& path, int failedCause) {

@@ -11,6 +11,7 @@
 #include "platform/WinTypes.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 class QFile;
 
@@ -54,14 +55,28 @@ enum class Access {
     OwnerOnly,  // only the owner may read or write the file (secrets), from its first byte on
 };
 
-// Replaces the file at path (created when missing) by bytes. A replaced file keeps its
-// permissions (and its owner, where the process may set it) unless access says otherwise.
-Result Write(const CString& path, const QByteArray& bytes, Links links, Access access = Access::AsBefore);
+// Replaces the file at path (created when missing) by bytes. A file the user may not write
+// is refused (Denied) and left as it is, although its folder would allow replacing it. A
+// replaced file keeps its permissions (and its owner, where the process may set it) unless
+// access says otherwise; a new one gets those the umask gives (0666 less the umask). A
+// valid modified becomes the file's modification time as part of the same write, so the
+// file is either left as it was or holds both the content and the time.
+Result Write(const CString& path, const QByteArray& bytes, Links links, Access access = Access::AsBefore,
+             const QDateTime& modified = QDateTime());
 
 // The file error of a failed result: fileNotFound, accessDenied (with the reason for
 // what is not a regular file), diskFull for a full disk, hardIO for an I/O error, and
 // failedCause for any other failure; a file left damaged by a failed in-place write
 // says so.
 CFileException FileError(const Result& result, const CString& path, int failedCause);
+
+// The system calls that put a written file on the disk and in place. Tests install their
+// own to make one fail or to watch the order of the calls; a null member stands for the
+// system's own call. Returns the calls in force before.
+struct SystemCalls {
+    int (*fsync)(int fd) = nullptr;
+    int (*rename)(const char* from, const char* to) = nullptr;
+};
+SystemCalls SetSystemCalls(const SystemCalls& calls);
 
 }  // namespace WholeFile

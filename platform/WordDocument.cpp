@@ -1,22 +1,20 @@
 #include "platform/WordDocument.h"
 
 #include "platform/EmfPaintDevice.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <tinyxml2.h>
-#include <unistd.h>
 #include <zip.h>
 
 using tinyxml2::XMLDocument;
@@ -437,14 +435,24 @@ std::map<QString, QByteArray> WordDocument::Parts(bool asTemplate) {
 
 namespace {
 
-// Writes the parts as a zip archive at path; false with the reason.
-bool WriteZip(const QString& path, const std::map<QString, QByteArray>& parts, QString* why) {
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+// The parts as a zip archive built in memory; false with the reason.
+bool BuildZip(const std::map<QString, QByteArray>& parts, QByteArray* archive, QString* why) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    zip_t* zip = nullptr;
+    if (memory) {
+        zip_error_init(&error);
+        zip = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+        zip_error_fini(&error);
+    }
     if (!zip) {
-        *why = "cannot create the file";
+        if (memory) zip_source_free(memory);
+        *why = "cannot build the package";
         return false;
     }
+    zip_source_keep(memory);  // the archive is read from it once the zip is closed
     // The content types first, as consumers that read the archive in order expect.
     std::vector<QString> order = {"[Content_Types].xml"};
     for (const auto& [name, bytes] : parts)
@@ -458,6 +466,7 @@ bool WriteZip(const QString& path, const std::map<QString, QByteArray>& parts, Q
             if (source) zip_source_free(source);
             *why = QString::fromUtf8(zip_strerror(zip));
             zip_discard(zip);
+            zip_source_free(memory);
             return false;
         }
         zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
@@ -465,17 +474,36 @@ bool WriteZip(const QString& path, const std::map<QString, QByteArray>& parts, Q
     if (zip_close(zip) != 0) {
         *why = QString::fromUtf8(zip_strerror(zip));
         zip_discard(zip);
+        zip_source_free(memory);
         return false;
     }
-    return true;
+    bool ok = zip_source_open(memory) == 0;
+    if (ok) {
+        zip_source_seek(memory, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(memory);
+        zip_source_seek(memory, 0, SEEK_SET);
+        ok = size >= 0;
+        if (ok) {
+            archive->resize(qsizetype(size));
+            ok = zip_source_read(memory, archive->data(), zip_uint64_t(size)) == size;
+        }
+        zip_source_close(memory);
+    }
+    zip_source_free(memory);
+    if (!ok) *why = "cannot build the package";
+    return ok;
 }
 
 // Reads the archive back: every part there, with the same bytes.
-bool VerifyZip(const QString& path, const std::map<QString, QByteArray>& parts, QString* why) {
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+bool VerifyZip(const QByteArray& archive, const std::map<QString, QByteArray>& parts, QString* why) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_error_fini(&error);
     if (!zip) {
-        *why = "the written file is no readable package";
+        if (source) zip_source_free(source);
+        *why = "the package built does not read back";
         return false;
     }
     bool ok = zip_get_num_entries(zip, 0) == zip_int64_t(parts.size());
@@ -486,16 +514,8 @@ bool VerifyZip(const QString& path, const std::map<QString, QByteArray>& parts, 
         if (f) zip_fclose(f);
         ok = n == it->second.size() && std::memcmp(back.constData(), it->second.constData(), size_t(n)) == 0;
     }
-    zip_discard(zip);
-    if (!ok) *why = "the written file does not read back";
-    return ok;
-}
-
-bool SyncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    zip_discard(zip);  // frees the source too
+    if (!ok) *why = "the package built does not read back";
     return ok;
 }
 
@@ -506,34 +526,19 @@ bool WordDocument::Save(const QString& path) {
         m_error = path + ": no document to write";
         return false;
     }
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        m_error = path + ": not a regular file";
-        return false;
-    }
-    const std::map<QString, QByteArray> parts = Parts(target.suffix().compare("dotx", Qt::CaseInsensitive) == 0);
-
-    QTemporaryFile temp(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!temp.open()) {
-        m_error = path + ": cannot write in " + target.absolutePath();
-        return false;
-    }
-    const QString tempPath = temp.fileName();
-    temp.setAutoRemove(false);
-    temp.close();
+    const bool asTemplate = QFileInfo(path).suffix().compare("dotx", Qt::CaseInsensitive) == 0;
+    const std::map<QString, QByteArray> parts = Parts(asTemplate);
+    QByteArray archive;
     QString why;
-    bool ok = WriteZip(tempPath, parts, &why) && VerifyZip(tempPath, parts, &why);
-    if (ok && !SyncFile(tempPath)) {
-        ok = false;
-        why = "the written file could not be flushed";
-    }
-    if (ok && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        why = "cannot replace the file";
-    }
-    if (!ok) {
-        QFile::remove(tempPath);
+    if (!BuildZip(parts, &archive, &why) || !VerifyZip(archive, parts, &why)) {
         m_error = path + ": " + why;
+        return false;
+    }
+    // Written whole like every file the program keeps: a new document gets the usual
+    // permissions, a replaced one keeps its own, and a file the user may not write stays.
+    const WholeFile::Result written = WholeFile::Write(path, archive, WholeFile::Links::Follow);
+    if (!written.ok()) {
+        m_error = WholeFile::FileError(written, path, CFileException::genericException).GetErrorMessage(true);
         return false;
     }
     m_error.clear();

@@ -102,8 +102,8 @@ public:
     bool Open(const QString& templatePath);
     // An empty document on A4 (for tests and the template generator).
     void CreateBlank();
-    // Writes the package to path (a template when the name ends in ".dotx"): into a
-    // temporary file beside it, read back and compared, then put in place. False, with
+    // Writes the package to path (a template when the name ends in ".dotx"): built in
+    // memory, read back and compared, then written whole (WholeFile::Write). False, with
     // the path and reason in LastError(), when anything failed; the target is then as it
     // was and no temporary file is left.
     bool Save(const QString& path);

@@ -312,5 +312,5 @@ void CSingleAnalysisView::OnExportBmp() {
                                   AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    Prompts().ShellOpen(path);
+    OpenWrittenFile(path);
 }

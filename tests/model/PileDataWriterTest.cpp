@@ -306,7 +306,8 @@ TEST(PileDataWriter, AFailedWriteLosesNothing) {
         data.m_HasAnalysis = 0;
         EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::diskFull);
         EXPECT_EQ(data.m_HasAnalysis, 0);
-        EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::none);
+        // A failed reset says why, never "no error".
+        EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::diskFull);
     }
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(Entries(dir), QStringList{"P.KDQ"});
@@ -431,9 +432,10 @@ TEST(PileDataWriter, AFileThatCannotBeOpenedForWritingIsReportedAsNotFound) {
     const QByteArray original = ReadAll(readOnly);
     data.m_Path = readOnly;
     EXPECT_EQ(FileErrorCause([&] { data.UpdateAnalysisInPlace(); }), CFileException::fileNotFound);
-    // The reset of a saved-analysis pile opens the file the same way before it reads it again.
+    // The reset of a saved-analysis pile opens the file the same way before it reads it
+    // again, and refuses a file it may not write as such.
     data.m_Kind = PileKindSavedAnalysis;
-    EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::none);
+    EXPECT_EQ(FileErrorCause([&] { data.RevertFile(); }), CFileException::accessDenied);
     EXPECT_EQ(ReadAll(readOnly), original);
 }
 

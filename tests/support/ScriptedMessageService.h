@@ -52,7 +52,12 @@ public:
     const std::vector<CString>& opened() const { return m_opened; }
     CString GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                             const CString& filter) override;
-    void ShellOpen(const CString& path) override { m_opened.push_back(path); }
+    // Every "open" is recorded; with FailShellOpen(true) none finds a handler.
+    void FailShellOpen(bool fail) { m_shellOpenFails = fail; }
+    bool ShellOpen(const CString& path) override {
+        m_opened.push_back(path);
+        return !m_shellOpenFails;
+    }
     // The folder browser answers from its own queue (Cancel when it is empty); titles are kept.
     void AnswerFolder(const CString& folder) { m_folders.push_back(folder); }
     const std::vector<CString>& folderTitles() const { return m_folderTitles; }
@@ -84,6 +89,7 @@ private:
     std::deque<CString> m_savePaths;
     std::vector<SaveRequest> m_saveRequests;
     std::vector<CString> m_opened;
+    bool m_shellOpenFails = false;
     std::deque<CString> m_folders;
     std::vector<CString> m_folderTitles;
     std::deque<CString> m_openPaths;
