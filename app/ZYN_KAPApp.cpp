@@ -29,7 +29,12 @@
 #include <QFontDatabase>
 #include <QStandardPaths>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 CZYN_KAPApp* g_app = nullptr;
@@ -83,16 +88,33 @@ bool CZYN_KAPApp::CreateTempFolder(const CString& folder) {
 
 void CZYN_KAPApp::PurgeTempFolder(const CString& folder) {
     if (folder.isEmpty()) return;
-    QDir dir(folder);
-    QStringList doomed;
-    // The folder's own "." and ".." entries are left out by name.
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.isDir()) continue;
-        const CString name = entry.fileName();
-        const CString tail = name.right(4);
-        if (tail == ".TMP" || tail == ".emf") doomed.append(dir.filePath(name));
+    // Only a real folder of the user's own is emptied: opened without following a link
+    // and then read and emptied through that descriptor, so a link put at its place (or
+    // swapped in meanwhile) never leads to another folder's files.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    struct stat st {};
+    if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(dir);
+        return;
     }
-    for (const QString& path : doomed) QFile::remove(path);
+    DIR* entries = ::fdopendir(dir);
+    if (!entries) {
+        ::close(dir);
+        return;
+    }
+    std::vector<QByteArray> doomed;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        const CString tail = QFile::decodeName(name).right(4);
+        struct stat item {};
+        if ((tail == ".TMP" || tail == ".emf") && ::fstatat(dir, name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(item.st_mode))
+            doomed.push_back(name);
+    }
+    // A link named like a picture goes itself; what it points at stays.
+    for (const QByteArray& name : doomed) ::unlinkat(dir, name.constData(), 0);
+    ::closedir(entries);
 }
 
 CSDIDocTemplate* CZYN_KAPApp::FindTemplateByClass(const QMetaObject* viewClass) {

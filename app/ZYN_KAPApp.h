@@ -40,7 +40,8 @@ public:
     static CString TitleFor(bool english, const CString& version);
 
     // The work folder; CreateTempFolder creates it when missing; PurgeTempFolder
-    // deletes its files whose names end in ".TMP" or ".emf" (exactly these cases).
+    // deletes its files whose names end in ".TMP" or ".emf" (exactly these cases), and
+    // only when it is a real folder of the user's own, never one a link points at.
     CString TempFolder() const { return m_Folders.tempFolder; }
     // The program's folder (the language files, the user manual).
     CString ProgramFolder() const { return m_Folders.programFolder; }

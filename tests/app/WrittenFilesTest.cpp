@@ -306,3 +306,111 @@ TEST(WrittenFiles, EveryWriterKeepsTheUsersFileOrReplacesItWhole) {
     }
     UiLanguage::SetEnglish(false);
 }
+
+// The work folder is emptied of its pictures at exit only when it is a real folder of the
+// user's own: never the folder a link in its place points at, nor someone else's folder.
+TEST(WrittenFiles, TheWorkFolderIsPurgedOnlyWhenItIsARealFolderOfTheUsersOwn) {
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& base)> Make;  // the work folder's path
+        bool purged;
+    };
+    auto withPictures = [](const QString& folder) {
+        EXPECT_TRUE(QDir().mkpath(folder + "/sub.emf"));  // a folder, never removed
+        for (const char* name : {"PRO-0010.emf", "PRO-0010.TMP", "notes.txt", "SIN-08AE.emf.bak"})
+            EXPECT_TRUE(TestData::WriteBytes(folder + "/" + name, "x"));
+    };
+    const Case cases[] = {
+        {"real folder", [&](const QString& base) { withPictures(base + "/Temp"); return base + "/Temp"; }, true},
+        {"link to another folder",
+         [&](const QString& base) {
+             withPictures(base + "/elsewhere");
+             EXPECT_TRUE(QFile::link(base + "/elsewhere", base + "/Temp"));
+             return base + "/Temp";
+         },
+         false},
+        {"folder of another user",
+         [&](const QString& base) {
+             withPictures(base + "/Temp");
+             EXPECT_EQ(::chown(QFile::encodeName(base + "/Temp").constData(), AsUnprivilegedUser::kUser,
+                               AsUnprivilegedUser::kGroup), 0);
+             return base + "/Temp";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString temp = c.Make(dir.path());
+        const QString real = QFileInfo(temp).canonicalFilePath();
+        CZYN_KAPApp::PurgeTempFolder(temp);
+        QStringList expected = {"notes.txt", "SIN-08AE.emf.bak", "sub.emf"};
+        if (!c.purged) expected << "PRO-0010.TMP" << "PRO-0010.emf";
+        QStringList entries = Entries(real);
+        entries.sort();
+        expected.sort();
+        EXPECT_EQ(entries, expected);
+        EXPECT_TRUE(QFileInfo::exists(temp));
+    }
+}
+
+// A project report's metafile page that cannot be put in place is not counted as written,
+// is named in the "not written" message and is not opened; the pages before it are.
+TEST(WrittenFiles, AMetafilePageThatIsNotWrittenIsNamedAndNotOpened) {
+    UiLanguage::SetEnglish(true);
+    TempDir dir;
+    ScriptedMessageService prompts;
+    TestReportHost host;
+    host.m_doc.m_bLoaded = 1;
+    host.m_canvasFactory = [&host] { return host.ReportHost::NewMetafileCanvas(); };
+    QStringList paths;
+    for (int i = 1; i <= 7; ++i) {
+        TestData::FileSpec spec = TestData::MakeFileSpec(1405, 2, 1024, 1);
+        spec.Analysis.PileNumber = QString("ZK-%1").arg(i).toUtf8();
+        paths << dir.file(QString("P%1.KDQ").arg(i));
+        ASSERT_TRUE(TestData::WriteFile(paths.back(), spec));
+    }
+    ASSERT_TRUE(QDir().mkdir(dir.file("out")));
+    host.m_savePaths = {dir.file("out/rep.emf")};
+    const QString first = dir.file(QString::fromUtf8("out/rep_第1页.emf"));
+    const QString last = dir.file(QString::fromUtf8("out/rep_第2页.emf"));
+    WatchedWrites watch;
+    Watch::failRename = true;
+    Watch::failRenameTo = QString::fromUtf8("rep_第2页.emf");
+    CRepProjectA rep(host, nullptr);
+    rep.SetItemPaths(paths);
+    EXPECT_FALSE(rep.ExportEmf());
+    EXPECT_EQ(rep.EmfFilesWritten(), QStringList{first});
+    EXPECT_EQ(rep.EmfFilesFailed(), QStringList{last});
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_TRUE(prompts.last().text.contains(last)) << prompts.last().text.toStdString();
+    EXPECT_FALSE(prompts.last().text.contains(first)) << prompts.last().text.toStdString();
+    EXPECT_EQ(host.m_opened, std::vector<CString>{first});
+    EXPECT_EQ(Entries(dir.file("out")), QStringList{QFileInfo(first).fileName()});
+    UiLanguage::SetEnglish(false);
+}
+
+// An exported workbook that no program can open is not lost from sight: a message names
+// its full path and offers its folder, which Yes opens.
+class ExportOpeningTest : public AppTest {};
+
+TEST_F(ExportOpeningTest, AnExportNoProgramCanOpenIsNamedWithItsFolderOffered) {
+    ASSERT_TRUE(StartWithModelDocument([](QDialog&) { return 0; }));
+    ASSERT_TRUE(TestData::WriteFile(dir.file("B3.KDQ"), TestData::MakeFileSpec(1505, 3, 64)));
+    ASSERT_TRUE(app->OpenDocumentFile(dir.file("B3.KDQ")));
+    prompts.FailShellOpen(true);
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "folder opened" : "folder not opened");
+        prompts.clear();
+        const QString path = dir.file(answer == IDYES ? "yes.xlsx" : "no.xlsx");
+        const size_t openedBefore = prompts.opened().size();
+        prompts.AnswerSavePath(path);
+        prompts.Answer(answer);
+        frame()->OnCommand(ID_EXPORT_SPREADSHEET);
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().text.contains(path)) << prompts.last().text.toStdString();
+        std::vector<CString> opened(prompts.opened().begin() + long(openedBefore), prompts.opened().end());
+        EXPECT_EQ(opened, answer == IDYES ? (std::vector<CString>{path, dir.path()}) : std::vector<CString>{path});
+    }
+}
