@@ -17,10 +17,12 @@
 #include "platform/WholeFile.h"
 #include "platform/WordDocument.h"
 #include "print/RepProjectA.h"
+#include "print/RepSingle.h"
 #include "res/resource.h"
 #include "support/TestReportHost.h"
 #include "support/TinyDisk.h"
 #include "tools/lib/TestDataFiles.h"
+#include "views/ReportPrintHost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -218,6 +220,21 @@ std::vector<Writer> Writers(const TempDir& dir) {
              CDC* dc = canvas.Create(target, 50, 40);
              if (dc) dc->Line(0, 0, 30, 20);
              return Outcome{dc && canvas.Close(), ""};
+         }},
+        {"PDF of a single-pile report", "report.pdf", false, QDateTime(),
+         [pile, source](const QString&) {
+             ASSERT_TRUE(TestData::WriteFile(source, Version1()));
+             ASSERT_TRUE(pile->LoadFile(source));
+         },
+         [pile, source](const QString& target, ScriptedMessageService&) {
+             TestReportHost host;
+             host.m_doc.m_bLoaded = 1;
+             CReportPrintHost printing(&host);
+             CRepSingle* report = printing.CreateSingleReport(*pile, nullptr);
+             if (!report) return Outcome{false, "no report"};
+             report->SetItems({source});
+             CString error;
+             return Outcome{printing.PrintToPdf(target, 72, &error), error};
          }},
         {"bitmap", "record.bmp", false, QDateTime(), nothing,
          [picture](const QString& target, ScriptedMessageService&) { return Outcome{SaveBitmapFile(picture, target), ""}; }},
