@@ -1,8 +1,9 @@
 #pragma once
 // Whole-file reads and writes of the files the program keeps (data files, project file,
-// settings file, INI files). Only regular files are read or written: a FIFO, device,
-// socket or folder in a file's place is refused before it is opened, so nothing blocks
-// on it. A write never leaves a half-written file behind: the new content goes to a
+// settings file, INI files) and of those it writes for the user (documents, templates,
+// workbooks, PDFs, metafiles, bitmaps). Only regular files are read or written: a FIFO,
+// device, socket or folder in a file's place is refused before it is opened, so nothing
+// blocks on it. A write never leaves a half-written file behind: the new content goes to a
 // temporary file beside the target, is flushed to the disk and read back, and only then
 // replaces the target. Where the folder allows no temporary file (a read-only folder
 // holding a writable file), the content is written into the file itself, with its space
