@@ -248,6 +248,35 @@ constexpr int IDC_FM_SECOND = 1008;
 constexpr int IDC_FM_SECOND_BASE = 1011;
 constexpr int IDC_FM_STAR1 = 1177;
 constexpr int IDC_FM_STAR2 = 1178;
+// Group boxes and labels of the panel (our own ids, so that the language files reach them).
+constexpr int IDC_FM_FILES_GROUP = 2400;     // "文件列表"
+constexpr int IDC_FM_PROJECT_GROUP = 2401;   // "工程信息"
+constexpr int IDC_FM_WAVE_GROUP = 2402;      // "波形信息"
+constexpr int IDC_FM_PILE_GROUP = 2403;      // "桩信息"
+constexpr int IDC_FM_APPLY_GROUP = 2404;     // "应 用 于"
+constexpr int IDC_FM_PROJECT_NAME_LABEL = 2410;
+constexpr int IDC_FM_DETECT_COMPANY_LABEL = 2411;
+constexpr int IDC_FM_CONSTRUCT_COMPANY_LABEL = 2412;
+constexpr int IDC_FM_DETECT_MAN_LABEL = 2413;
+constexpr int IDC_FM_TEST_DATE_LABEL = 2414;
+constexpr int IDC_FM_BUILD_DATE_LABEL = 2415;
+constexpr int IDC_FM_PILE_NUMBER_LABEL = 2416;
+constexpr int IDC_FM_HIGHPASS_LABEL = 2417;
+constexpr int IDC_FM_LOWPASS_LABEL = 2418;
+constexpr int IDC_FM_AMP_LABEL = 2419;
+constexpr int IDC_FM_START_LABEL = 2420;
+constexpr int IDC_FM_SPEED_LABEL = 2421;
+constexpr int IDC_FM_LENGTH_LABEL = 2422;
+constexpr int IDC_FM_H1_LABEL = 2423;
+constexpr int IDC_FM_H2_LABEL = 2424;
+constexpr int IDC_FM_CV_LABEL = 2425;
+constexpr int IDC_FM_CLASS_LABEL = 2426;
+constexpr int IDC_FM_GRADE_LABEL = 2427;
+constexpr int IDC_FM_SHAPE_LABEL = 2428;
+constexpr int IDC_FM_DIAMETER_LABEL = 2429;
+constexpr int IDC_FM_BASE_LABEL = 2430;
+constexpr int IDC_FM_DESCRIPTION_LABEL = 2431;
+constexpr int IDC_FM_REMARKS_LABEL = 2432;
 
 // ---- Views ----
 // Wavelet de-noising dialog "小波分析"
@@ -264,8 +293,68 @@ constexpr int IDC_WAVELET_SOURCE_TIME = 1159;       // time axes under the panel
 constexpr int IDC_WAVELET_RESULT_TIME = 1158;
 
 // ---- Settings sheet and pages ----
+// Labels of the wave-operation edits (V1 group, V2 group) and of the refinement index.
+constexpr int IDC_WAVE_LABEL_V1_FIRST = 2544;  // 2544 .. 2547: amplification, shift points, shift percent, stretch
+constexpr int IDC_WAVE_LABEL_V2_FIRST = 2548;  // 2548 .. 2551
+constexpr int IDC_REFINE_INDEX_LABEL = 2552;   // "细化指数(频谱分析)"
+// The display page: its two groups and their colour labels.
+constexpr int IDC_DISPLAY_WAVE_GROUP = 2540;       // "波形"
+constexpr int IDC_DISPLAY_CENTRE_GROUP = 2541;     // "中心线"
+constexpr int IDC_DISPLAY_WAVE_COLOUR_LABEL = 2542;
+constexpr int IDC_DISPLAY_CENTRE_COLOUR_LABEL = 2543;
 
 // ---- Print, reports and export ----
+// Page-setup page: its groups and labels (our own ids).
+constexpr int IDC_PS_MARGIN_GROUP = 2500;    // "页边距(mm)"
+constexpr int IDC_PS_PAGENO_GROUP = 2501;    // "页码设置"
+constexpr int IDC_PS_HEADFOOT_GROUP = 2502;  // "页眉/页脚设置"
+constexpr int IDC_PS_LEFT_LABEL = 2503;
+constexpr int IDC_PS_UP_LABEL = 2504;
+constexpr int IDC_PS_RIGHT_LABEL = 2505;
+constexpr int IDC_PS_DOWN_LABEL = 2506;
+constexpr int IDC_PS_START_LABEL = 2507;
+constexpr int IDC_PS_MAX_LABEL = 2508;
+constexpr int IDC_PS_FORMAT_LABEL = 2509;
+constexpr int IDC_PS_POSITION_LABEL = 2510;
+constexpr int IDC_PS_PRINTER_LABEL = 2511;
+// Header and footer tabs: their labels. The report pages translate the tabs' controls
+// from their own section too, so these ids appear in no page section.
+constexpr int IDC_PT_TITLE_LABEL = 2520;     // "标题"
+constexpr int IDC_PT_SIZE_LABEL = 2521;      // "大小"
+constexpr int IDC_PT_POSITION_LABEL = 2522;  // "标题位置"
+// Report-style pages: their two groups.
+constexpr int IDC_STYLE_PROJECT_GROUP = 2530;  // "工程报告样式选择"
+constexpr int IDC_STYLE_COUNT_GROUP = 2531;    // "信息统计报告样式选择"
+// Report output pages: labels of the pile and report-settings controls.
+constexpr int IDC_RP_LOWPASS_LABEL = 2450;
+constexpr int IDC_RP_HIGHPASS_LABEL = 2451;
+constexpr int IDC_RP_PILE_NUMBER_LABEL = 2452;
+constexpr int IDC_RP_SHAPE_LABEL = 2453;
+constexpr int IDC_RP_DIAMETER_LABEL = 2454;
+constexpr int IDC_RP_BASE_LABEL = 2455;
+constexpr int IDC_RP_LENGTH_LABEL = 2456;
+constexpr int IDC_RP_CLASS_LABEL = 2457;
+constexpr int IDC_RP_GRADE_LABEL = 2458;
+constexpr int IDC_RP_DESCRIPTION_LABEL = 2459;
+constexpr int IDC_RP_H1_LABEL = 2460;
+constexpr int IDC_RP_H2_LABEL = 2461;
+constexpr int IDC_RP_SPEED_LABEL = 2462;     // "C(m/s)"
+constexpr int IDC_RP_CV_LABEL = 2463;        // "Cv(m/s)"
+constexpr int IDC_RP_CALIB1_LABEL = 2464;
+constexpr int IDC_RP_CALIB2_LABEL = 2465;
+constexpr int IDC_RP_WIDTH_LABEL = 2466;     // "波形粗细"
+constexpr int IDC_RP_AXIS_LABEL = 2467;      // "标尺单位"
+constexpr int IDC_RP_INFO_LABEL = 2468;      // the count-information format
+constexpr int IDC_RP_FONTRATE_LABEL = 2469;  // "字体系数"
+constexpr int IDC_RP_PROTYPE_LABEL = 2470;   // "工程报告格式"
+constexpr int IDC_RP_ROWS_LABEL = 2471;
+constexpr int IDC_RP_COLUMNS_LABEL = 2472;
+constexpr int IDC_RP_LANGUAGE_LABEL = 2473;  // "报告语言"
+constexpr int IDC_RP_FORMAT_LABEL = 2474;    // "报告格式"
+constexpr int IDC_RP_CURVE_LABEL = 2475;     // "曲线选择"
+constexpr int IDC_RP_TOP_DESIGN_LABEL = 2476;
+constexpr int IDC_RP_TOE_DESIGN_LABEL = 2477;
+constexpr int IDC_RP_TOP_MEASURED_LABEL = 2478;
 // Commission dialog of the database upload "工程信息输入"
 constexpr int IDD_LINK_CODE_INPUT = 154;
 constexpr int IDC_LINK_WTDBH = 1121;    // commission number
