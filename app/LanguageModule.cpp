@@ -316,6 +316,15 @@ void LanguageTranslateDialog(QWidget* window, const CString& section) {
         const QVariant id = child->property("resId");
         if (id.isValid()) translate(child, id.toInt());
     }
+    // A pop-up menu's items, by the command ids they carry.
+    if (auto* menu = qobject_cast<QMenu*>(window)) {
+        for (QAction* action : menu->actions()) {
+            const int id = ActionId(action);
+            if (id == 0 || action->isSeparator()) continue;
+            const CString text = lng.Text(section, CString::number(unsigned(id)));
+            if (!text.isEmpty()) action->setText(text);
+        }
+    }
 }
 
 void TranslateMenu(QMenuBar* menu) {

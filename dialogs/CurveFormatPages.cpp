@@ -109,7 +109,8 @@ void CCurveFormatForm::ApplyToCurveFormats() {
     }
 }
 
-CCurveParaPage::CCurveParaPage(QWidget* parent) : CCurveFormatForm(1021, QStringLiteral("曲线格式设置"), parent) {}
+// Captioned as the sheet's display page, so that the English page list names it.
+CCurveParaPage::CCurveParaPage(QWidget* parent) : CCurveFormatForm(1021, QStringLiteral("显示设置"), parent) {}
 
 CSetCurFormat::CSetCurFormat(QWidget* parent) : CCurveFormatForm(1018, QStringLiteral("曲线格式设置"), parent) {
     auto* buttons = new QDialogButtonBox(this);

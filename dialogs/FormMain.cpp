@@ -113,7 +113,7 @@ void CFormMain::BuildControls() {
     };
 
     // 文件列表
-    auto* files = new QGroupBox(QString::fromUtf8("文件列表"), content);
+    auto* files = MakeControl<QGroupBox>(content, IDC_FM_FILES_GROUP, QString::fromUtf8("文件列表"));
     auto* filesLayout = new QVBoxLayout(files);
     m_pSortList = MakeControl<QComboBox>(files, IDC_FM_SORT);
     m_pTree = MakeControl<QTreeWidget>(files, IDC_FM_TREE);
@@ -124,7 +124,7 @@ void CFormMain::BuildControls() {
     column->addWidget(files);
 
     // 工程信息
-    auto* project = new QGroupBox(QString::fromUtf8("工程信息"), content);
+    auto* project = MakeControl<QGroupBox>(content, IDC_FM_PROJECT_GROUP, QString::fromUtf8("工程信息"));
     auto* pg = new QGridLayout(project);
     m_pProjectName = MakeEdit(project, IDC_FM_PROJECT_NAME);
     m_pDetectCompany = MakeEdit(project, IDC_FM_DETECT_COMPANY);
@@ -137,16 +137,24 @@ void CFormMain::BuildControls() {
         d->setDisplayFormat("yyyy-MM-dd");
     }
     int row = 0;
-    for (auto [text, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"工程名称", m_pProjectName}, {"检测单位", m_pDetectCompany}, {"施工单位", m_pConstructCompany},
-             {"检测人员", m_pDetectMan}, {"测试日期", m_pTestDate}, {"施工日期", m_pBuildDate}}) {
-        pg->addWidget(label(project, text), row, 0);
-        pg->addWidget(w, row++, 1);
+    struct Labelled {
+        const char* text;
+        int labelId;
+        QWidget* control;
+    };
+    for (const Labelled& f : {Labelled{"工程名称", IDC_FM_PROJECT_NAME_LABEL, m_pProjectName},
+                              Labelled{"检测单位", IDC_FM_DETECT_COMPANY_LABEL, m_pDetectCompany},
+                              Labelled{"施工单位", IDC_FM_CONSTRUCT_COMPANY_LABEL, m_pConstructCompany},
+                              Labelled{"检测人员", IDC_FM_DETECT_MAN_LABEL, m_pDetectMan},
+                              Labelled{"测试日期", IDC_FM_TEST_DATE_LABEL, m_pTestDate},
+                              Labelled{"施工日期", IDC_FM_BUILD_DATE_LABEL, m_pBuildDate}}) {
+        pg->addWidget(label(project, f.text, f.labelId), row, 0);
+        pg->addWidget(f.control, row++, 1);
     }
     column->addWidget(project);
 
     // 波形信息
-    auto* wave = new QGroupBox(QString::fromUtf8("波形信息"), content);
+    auto* wave = MakeControl<QGroupBox>(content, IDC_FM_WAVE_GROUP, QString::fromUtf8("波形信息"));
     auto* wg = new QGridLayout(wave);
     m_pPileNumber = MakeEdit(wave, IDC_FM_PILE_NUMBER);
     m_pHighPass = MakeEdit(wave, IDC_FM_HIGHPASS);
@@ -158,21 +166,21 @@ void CFormMain::BuildControls() {
     m_pAmpSlider = MakeControl<QSlider>(wave, IDC_FM_AMP_SLIDER, Qt::Horizontal);
     m_pStartSlider = MakeControl<QSlider>(wave, IDC_FM_START_SLIDER, Qt::Horizontal);
     row = 0;
-    wg->addWidget(label(wave, "桩号"), row, 0);
+    wg->addWidget(label(wave, "桩号", IDC_FM_PILE_NUMBER_LABEL), row, 0);
     wg->addWidget(m_pPileNumber, row++, 1, 1, 2);
-    wg->addWidget(label(wave, "高通滤波(Hz)"), row, 0);
+    wg->addWidget(label(wave, "高通滤波(Hz)", IDC_FM_HIGHPASS_LABEL), row, 0);
     wg->addWidget(m_pHighPass, row++, 1, 1, 2);
-    wg->addWidget(label(wave, "低通滤波(Hz)"), row, 0);
+    wg->addWidget(label(wave, "低通滤波(Hz)", IDC_FM_LOWPASS_LABEL), row, 0);
     wg->addWidget(m_pLowPass, row++, 1, 1, 2);
-    wg->addWidget(label(wave, "指数放大"), row, 0);
+    wg->addWidget(label(wave, "指数放大", IDC_FM_AMP_LABEL), row, 0);
     wg->addWidget(m_pAmpEdit, row, 1);
     wg->addWidget(m_pAmpSpin, row++, 2);
     wg->addWidget(m_pAmpSlider, row++, 0, 1, 3);
-    wg->addWidget(label(wave, "起始位置"), row, 0);
+    wg->addWidget(label(wave, "起始位置", IDC_FM_START_LABEL), row, 0);
     wg->addWidget(m_pStartEdit, row, 1);
     wg->addWidget(m_pStartSpin, row++, 2);
     wg->addWidget(m_pStartSlider, row++, 0, 1, 3);
-    auto* applyBox = new QGroupBox(QString::fromUtf8("应 用 于"), wave);
+    auto* applyBox = MakeControl<QGroupBox>(wave, IDC_FM_APPLY_GROUP, QString::fromUtf8("应 用 于"));
     auto* ab = new QHBoxLayout(applyBox);
     const char* applyTexts[3] = {"单个记录", "单根桩体", "整个工程"};
     const int applyIds[3] = {IDC_FM_APPLY_RECORD, IDC_FM_APPLY_PILE, IDC_FM_APPLY_PROJECT};
@@ -186,14 +194,14 @@ void CFormMain::BuildControls() {
     column->addWidget(wave);
 
     // 桩信息
-    auto* pile = new QGroupBox(QString::fromUtf8("桩信息"), content);
+    auto* pile = MakeControl<QGroupBox>(content, IDC_FM_PILE_GROUP, QString::fromUtf8("桩信息"));
     auto* kg = new QGridLayout(pile);
     m_pSpeed = MakeControl<CColorEdit>(pile, IDC_FM_SPEED);
     m_pLength = MakeControl<CColorEdit>(pile, IDC_FM_LENGTH);
     m_pClass = MakeControl<QComboBox>(pile, IDC_FM_CLASS);
     m_pGrade = MakeControl<QComboBox>(pile, IDC_FM_GRADE);
     m_pShape = MakeControl<QComboBox>(pile, IDC_FM_SHAPE);
-    m_pShape->addItems({QString::fromUtf8("圆形"), QString::fromUtf8("方形"), QString::fromUtf8("异形")});
+    for (int i = 0; i < kPileShapeCount; ++i) m_pShape->addItem(PileShapeName(i, UiLanguage::IsEnglish()));
     m_pDescription = MakeControl<QPlainTextEdit>(pile, IDC_FM_DESCRIPTION);
     m_pRemarks = MakeControl<QPlainTextEdit>(pile, IDC_FM_REMARKS);
     for (QPlainTextEdit* e : {m_pDescription, m_pRemarks}) e->setFixedHeight(48);
@@ -218,31 +226,31 @@ void CFormMain::BuildControls() {
     m_pStar1 = label(pile, "*", IDC_FM_STAR1);
     m_pStar2 = label(pile, "*", IDC_FM_STAR2);
     row = 0;
-    kg->addWidget(label(pile, "C  (m/s)"), row, 0);
+    kg->addWidget(label(pile, "C  (m/s)", IDC_FM_SPEED_LABEL), row, 0);
     kg->addWidget(m_pSpeed, row, 1);
-    kg->addWidget(label(pile, "L  (m)"), row, 2);
+    kg->addWidget(label(pile, "L  (m)", IDC_FM_LENGTH_LABEL), row, 2);
     kg->addWidget(m_pLength, row++, 3);
-    kg->addWidget(label(pile, "H1(m)"), row, 0);
+    kg->addWidget(label(pile, "H1(m)", IDC_FM_H1_LABEL), row, 0);
     kg->addWidget(m_pH1, row, 1);
-    kg->addWidget(label(pile, "H2(m)"), row, 2);
+    kg->addWidget(label(pile, "H2(m)", IDC_FM_H2_LABEL), row, 2);
     kg->addWidget(m_pH2, row++, 3);
     kg->addWidget(m_pL1Label, row, 0);
     kg->addWidget(m_pL2Label, row, 0);
     kg->addWidget(m_pL1, row, 1);
     kg->addWidget(m_pL2, row, 1);
-    kg->addWidget(label(pile, "Cv(m/s)"), row, 2);
+    kg->addWidget(label(pile, "Cv(m/s)", IDC_FM_CV_LABEL), row, 2);
     kg->addWidget(m_pCv, row++, 3);
-    kg->addWidget(label(pile, "桩类别"), row, 0);
+    kg->addWidget(label(pile, "桩类别", IDC_FM_CLASS_LABEL), row, 0);
     kg->addWidget(m_pClass, row, 1);
-    kg->addWidget(label(pile, "砼等级"), row, 2);
+    kg->addWidget(label(pile, "砼等级", IDC_FM_GRADE_LABEL), row, 2);
     kg->addWidget(m_pGrade, row++, 3);
-    kg->addWidget(label(pile, "桩型"), row, 0);
+    kg->addWidget(label(pile, "桩型", IDC_FM_SHAPE_LABEL), row, 0);
     kg->addWidget(m_pShape, row++, 1);
-    kg->addWidget(label(pile, "桩径(mm)"), row, 0);
+    kg->addWidget(label(pile, "桩径(mm)", IDC_FM_DIAMETER_LABEL), row, 0);
     kg->addWidget(m_pSizes[0], row, 1);
     kg->addWidget(m_pStar1, row, 2);
     kg->addWidget(m_pSizes[2], row++, 3);
-    kg->addWidget(label(pile, "扩底(mm)"), row, 0);
+    kg->addWidget(label(pile, "扩底(mm)", IDC_FM_BASE_LABEL), row, 0);
     kg->addWidget(m_pSizes[1], row, 1);
     kg->addWidget(m_pStar2, row, 2);
     kg->addWidget(m_pSizes[3], row++, 3);
@@ -250,9 +258,9 @@ void CFormMain::BuildControls() {
     kg->addWidget(m_pCalib1, row, 1);
     kg->addWidget(m_pCalib2Label, row, 2);
     kg->addWidget(m_pCalib2, row++, 3);
-    kg->addWidget(label(pile, "描述"), row++, 0, 1, 4);
+    kg->addWidget(label(pile, "描述", IDC_FM_DESCRIPTION_LABEL), row++, 0, 1, 4);
     kg->addWidget(m_pDescription, row++, 0, 1, 4);
-    kg->addWidget(label(pile, "备注"), row++, 0, 1, 4);
+    kg->addWidget(label(pile, "备注", IDC_FM_REMARKS_LABEL), row++, 0, 1, 4);
     kg->addWidget(m_pRemarks, row++, 0, 1, 4);
     column->addWidget(pile);
     column->addStretch(1);
@@ -526,8 +534,12 @@ void CFormMain::OnInitialUpdate() {
     };
     const bool flag1 = channelFlag(0);
     const bool flag2 = channelFlag(1);
-    m_pCalib1Label->setText(QString::fromUtf8(flag1 ? "标系1(mv/m/s)" : "标系1(mv/g)"));
-    m_pCalib2Label->setText(QString::fromUtf8(flag2 ? "标系2(mv/m/s)" : "标系2(mv/g)"));
+    // Set after the translation, so the English twins are chosen here.
+    const bool english = UiLanguage::IsEnglish();
+    const char* unit1 = flag1 ? "(mv/m/s)" : "(mv/g)";
+    const char* unit2 = flag2 ? "(mv/m/s)" : "(mv/g)";
+    m_pCalib1Label->setText(QString::fromUtf8(english ? "Calib1" : "标系1") + unit1);
+    m_pCalib2Label->setText(QString::fromUtf8(english ? "Calib2" : "标系2") + unit2);
     FormatLengthFields();
 }
 

@@ -6,6 +6,7 @@
 #include "model/PileWave.h"
 #include "model/ZYN_KAPDoc.h"
 #include "platform/PromptService.h"
+#include "res/resource.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -22,18 +23,21 @@ constexpr int kGroupV1 = 1000, kGroupV2 = 1001;
 const char* const kWaveLabels[] = {"自定义波形放大系数", "波形左右移动点数", "波形上下移动比例", "拉伸压缩的比例设置"};
 
 // A group box of labelled edits with the given ids (labels in the order of kWaveLabels
-// unless given).
+// unless given), each label with its id.
 QGroupBox* EditGroup(QWidget* dialog, int groupId, const QString& title, const std::vector<int>& ids,
-                     const std::vector<QString>& labels) {
+                     const std::vector<QString>& labels, const std::vector<int>& labelIds) {
     auto* group = MakeControl<QGroupBox>(dialog, groupId, title);
     auto* grid = new QGridLayout(group);
     for (size_t i = 0; i < ids.size(); ++i) {
-        grid->addWidget(new QLabel(labels[i], group), int(i), 0);
+        grid->addWidget(MakeLabel(group, labelIds[i], labels[i]), int(i), 0);
         QLineEdit* edit = MakeEdit(group, ids[i]);
         grid->addWidget(edit, int(i), 1);
     }
     return group;
 }
+
+// The ids of the four wave-operation labels of a group, from the first on.
+std::vector<int> WaveLabelIds(int first) { return {first, first + 1, first + 2, first + 3}; }
 
 std::vector<QString> WaveLabels() {
     std::vector<QString> labels;
@@ -57,9 +61,11 @@ void AddOkCancel(QDialog* dialog, QVBoxLayout* layout) {
 void BuildWaveGroups(CDialogExt* dialog, QVBoxLayout* layout) {
     using namespace WaveEditIds;
     layout->addWidget(EditGroup(dialog, kGroupV1, QStringLiteral("V1曲线"),
-                                {AmplificationV1, ShiftPointsV1, ShiftPercentV1, StretchV1}, WaveLabels()));
+                                {AmplificationV1, ShiftPointsV1, ShiftPercentV1, StretchV1}, WaveLabels(),
+                                WaveLabelIds(IDC_WAVE_LABEL_V1_FIRST)));
     layout->addWidget(EditGroup(dialog, kGroupV2, QStringLiteral("V2曲线"),
-                                {AmplificationV2, ShiftPointsV2, ShiftPercentV2, StretchV2}, WaveLabels()));
+                                {AmplificationV2, ShiftPointsV2, ShiftPercentV2, StretchV2}, WaveLabels(),
+                                WaveLabelIds(IDC_WAVE_LABEL_V2_FIRST)));
 }
 
 }  // namespace
@@ -146,8 +152,10 @@ CSystemSetDlg::CSystemSetDlg(CZYN_KAPDoc* doc, QWidget* parent) : CDialogExt(kTe
     auto* layout = new QVBoxLayout(this);
     std::vector<QString> labels = WaveLabels();
     labels.push_back(QStringLiteral("细化指数(频谱分析)"));
+    std::vector<int> labelIds = WaveLabelIds(IDC_WAVE_LABEL_V1_FIRST);
+    labelIds.push_back(IDC_REFINE_INDEX_LABEL);
     layout->addWidget(EditGroup(this, kGroupV1, QStringLiteral("V1曲线"),
-                                {AmplificationV1, ShiftPointsV1, ShiftPercentV1, StretchV1, RefineIndex}, labels));
+                                {AmplificationV1, ShiftPointsV1, ShiftPercentV1, StretchV1, RefineIndex}, labels, labelIds));
 }
 
 BOOL CSystemSetDlg::OnInitDialog() {
@@ -199,11 +207,11 @@ CDisplaySetDlg::CDisplaySetDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("显示设置"));
     auto* layout = new QVBoxLayout(this);
     // A group of a colour button above a pair of line radios (into m_pRadios from first).
-    auto addGroup = [&](const QString& caption, int colourId, int firstId, const QString& firstText, int secondId,
-                        const QString& secondText, size_t first) {
-        auto* group = new QGroupBox(caption, this);
+    auto addGroup = [&](int groupId, const QString& caption, int labelId, int colourId, int firstId,
+                        const QString& firstText, int secondId, const QString& secondText, size_t first) {
+        auto* group = MakeControl<QGroupBox>(this, groupId, caption);
         auto* grid = new QGridLayout(group);
-        grid->addWidget(new QLabel(QStringLiteral("颜色"), group), 0, 0);
+        grid->addWidget(MakeLabel(group, labelId, QStringLiteral("颜色")), 0, 0);
         auto* colour = MakeControl<CColorPicker>(group, colourId);
         grid->addWidget(colour, 0, 1);
         m_pRadios[first] = MakeControl<QRadioButton>(group, firstId, firstText);
@@ -213,9 +221,9 @@ CDisplaySetDlg::CDisplaySetDlg(QWidget* parent)
         layout->addWidget(group);
         return colour;
     };
-    m_pWaveButton = addGroup(QStringLiteral("波形"), 1125, 1127, QStringLiteral("粗线"), 1019, QStringLiteral("细线"), 0);
+    m_pWaveButton = addGroup(IDC_DISPLAY_WAVE_GROUP, QStringLiteral("波形"), IDC_DISPLAY_WAVE_COLOUR_LABEL, 1125, 1127, QStringLiteral("粗线"), 1019, QStringLiteral("细线"), 0);
     m_pCentreButton =
-        addGroup(QStringLiteral("中心线"), 1047, 1128, QStringLiteral("实线"), 1129, QStringLiteral("虚线"), 2);
+        addGroup(IDC_DISPLAY_CENTRE_GROUP, QStringLiteral("中心线"), IDC_DISPLAY_CENTRE_COLOUR_LABEL, 1047, 1128, QStringLiteral("实线"), 1129, QStringLiteral("虚线"), 2);
     // Each pair is a group of its own.
     for (QRadioButton* r : m_pRadios) r->setAutoExclusive(false);
     connect(m_pWaveButton, &CColorPicker::Notified, this, [this] { m_WaveColour = m_pWaveButton->m_Color; });

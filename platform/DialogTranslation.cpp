@@ -1,4 +1,4 @@
-#include "dialogs/DialogTranslation.h"
+#include "platform/DialogTranslation.h"
 
 #include <utility>
 

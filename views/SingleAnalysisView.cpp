@@ -9,6 +9,7 @@
 #include "platform/CLocale.h"
 #include "platform/DrawContext.h"
 #include "platform/NumericCast.h"
+#include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"
 #include "views/FrameViewMode.h"
 #include "views/SortListCtrl.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 
 namespace {
-const CString kSpreadText = QString::fromUtf8("等间距");
 }  // namespace
 
 CSingleAnalysisView::CSingleAnalysisView(QWidget* parent) : CBaseView(parent) {
@@ -269,7 +269,8 @@ void CSingleAnalysisView::LayoutSpectrumPanel() {
     const int f = e / 6;
     const int x0 = R - 121;
     const int c = 121 / 2 - 3;
-    const CString spec = QString::fromUtf8("序号,%1;Hz,%2;").arg(c).arg(c);
+    const bool english = UiLanguage::IsEnglish();
+    const CString spec = QString::fromUtf8(english ? "No.,%1;Hz,%2;" : "序号,%1;Hz,%2;").arg(c).arg(c);
     const CRect fList(x0, B - 2 * e - f, R, B - e - f);
     const CRect fButton(x0 + 60, B - 2 * e - 2 * f, x0 + 120, B - 2 * e - f);
     const CRect dfList(x0, B - e, R, B);
@@ -288,9 +289,9 @@ void CSingleAnalysisView::LayoutSpectrumPanel() {
         list->installEventFilter(this);
         list->show();
     };
-    auto makeButton = [this](QPushButton*& button, int id, int group) {
+    auto makeButton = [this, english](QPushButton*& button, int id, int group) {
         if (button) return;
-        button = new QPushButton(kSpreadText, viewport());
+        button = new QPushButton(english ? CString("Even") : QString::fromUtf8("等间距"), viewport());
         button->setObjectName(QString::number(id));
         button->setFont(m_ButtonFont);
         button->setFocusPolicy(Qt::NoFocus);

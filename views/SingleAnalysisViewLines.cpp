@@ -5,6 +5,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/BitmapFile.h"
 #include "platform/CLocale.h"
+#include "platform/DialogTranslation.h"
 #include "platform/DrawContext.h"
 #include "platform/NumericCast.h"
 #include "platform/PromptService.h"
@@ -180,6 +181,7 @@ QMenu* CSingleAnalysisView::BuildContextMenu() {
     menu->addSeparator();
     add(Ids::ToggleMarks, "显示/隐藏标注");
     add(Ids::ExportBmp, "导出bmp");
+    TranslateDialog(menu, Ids::ContextMenu);
 
     std::vector<int> grey;
     if (!IsLoaded()) grey.insert(grey.end(), {Ids::ToggleLineKind, Ids::AddFLine, Ids::AddDfLine, Ids::DeleteLine,

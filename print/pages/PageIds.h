@@ -25,6 +25,13 @@ constexpr int kSave = 1082, kExportDoc = 1025, kExportEmf = 1128, kPreview = 102
               kExportBitmap = 1081, kReturn = 1083, kStyle = 1020;
 constexpr int kMoveTop = 1008, kMoveUp = 1027, kMoveDown = 1005, kMoveBottom = 1011;
 constexpr int kApply = 1135, kPreview2 = 1032, kPrint2 = 1137;
+// Labels of the project group, and the pile and report-settings groups (1096 is the
+// single-pile page's elevation group and the project page's report settings; 1105 the
+// single-pile page's report settings).
+constexpr int kProjectNameLabel = 1099, kDetectCompanyLabel = 1070, kConstructCompanyLabel = 1085,
+              kDetectManLabel = 1069, kTestDateLabel = 1071, kBuildDateLabel = 1072, kInstrumentLabel = 1113,
+              kStandardLabel = 1114;
+constexpr int kPileGroup = 1094, kGroup1096 = 1096, kSingleSettingsGroup = 1105, kPreviewFrame = 2054;
 constexpr int kProjectGroup = 1103, kProjectName = 1018, kDetectCompany = 1021, kConstructCompany = 1026,
               kDetectMan = 1049, kTestDate = 1023, kBuildDate = 1024, kInstrument = 1066, kStandard = 1067;
 constexpr int kWaveSpeed = 1009, kLength = 1012, kDescription = 1015, kClass = 1013, kGrade = 1014,

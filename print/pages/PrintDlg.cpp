@@ -13,6 +13,7 @@
 #include "platform/UiLanguage.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/ReportPageHost.h"
+#include "res/resource.h"
 #include "views/ReportPrintHost.h"
 
 #include <QComboBox>
@@ -119,22 +120,29 @@ void CPrintDlg::Build() {
     // The project information.
     auto* project = MakeControl<QGroupBox>(this, kProjectGroup, QStringLiteral("工程信息"));
     auto* pg = new QGridLayout(project);
-    const Button projectEdits[] = {{kProjectName, "工程名称"}, {kDetectCompany, "检测单位"},
-                                   {kConstructCompany, "施工单位"}, {kDetectMan, "检测人员"}};
+    struct Labelled {
+        int id;
+        const char* text;
+        int labelId;
+    };
+    const Labelled projectEdits[] = {{kProjectName, "工程名称", kProjectNameLabel},
+                                     {kDetectCompany, "检测单位", kDetectCompanyLabel},
+                                     {kConstructCompany, "施工单位", kConstructCompanyLabel},
+                                     {kDetectMan, "检测人员", kDetectManLabel}};
     int row = 0;
-    for (const Button& b : projectEdits) {
-        pg->addWidget(MakeLabel(this, 0, QString::fromUtf8(b.text)), row, 0);
+    for (const Labelled& b : projectEdits) {
+        pg->addWidget(MakeLabel(this, b.labelId, QString::fromUtf8(b.text)), row, 0);
         pg->addWidget(MakeEdit(this, b.id), row++, 1);
     }
-    for (const Button& b : {Button{kTestDate, "测试日期"}, Button{kBuildDate, "施工日期"}}) {
-        pg->addWidget(MakeLabel(this, 0, QString::fromUtf8(b.text)), row, 0);
+    for (const Labelled& b : {Labelled{kTestDate, "测试日期", kTestDateLabel}, Labelled{kBuildDate, "施工日期", kBuildDateLabel}}) {
+        pg->addWidget(MakeLabel(this, b.labelId, QString::fromUtf8(b.text)), row, 0);
         auto* date = MakeControl<QDateEdit>(this, b.id);
         date->setDisplayFormat("yyyy-MM-dd");
         date->setCalendarPopup(true);
         pg->addWidget(date, row++, 1);
     }
-    for (const Button& b : {Button{kInstrument, "仪器型号"}, Button{kStandard, "检测依据"}}) {
-        pg->addWidget(MakeLabel(this, 0, QString::fromUtf8(b.text)), row, 0);
+    for (const Labelled& b : {Labelled{kInstrument, "仪器型号", kInstrumentLabel}, Labelled{kStandard, "检测依据", kStandardLabel}}) {
+        pg->addWidget(MakeLabel(this, b.labelId, QString::fromUtf8(b.text)), row, 0);
         pg->addWidget(MakeControl<QComboBox>(this, b.id), row++, 1);
     }
     page->addWidget(project, 1, 1);
@@ -147,13 +155,13 @@ void CPrintDlg::Build() {
     page->addWidget(wave, 2, 0, 1, 3);
 
     // The pile group and the report settings.
-    auto* pile = MakeControl<QGroupBox>(this, 1094, QStringLiteral("桩信息"));
+    auto* pile = MakeControl<QGroupBox>(this, kPileGroup, QStringLiteral("桩信息"));
     m_pPileGrid = new QGridLayout(pile);
     page->addWidget(pile, 3, 0);
-    auto* settings = MakeControl<QGroupBox>(this, 1096, QStringLiteral("报告设置"));
+    auto* settings = MakeControl<QGroupBox>(this, kGroup1096, QStringLiteral("报告设置"));
     m_pSettingsGrid = new QGridLayout(settings);
     page->addWidget(settings, 3, 1);
-    auto* frame = MakeControl<QGroupBox>(this, 2054, QString());
+    auto* frame = MakeControl<QGroupBox>(this, kPreviewFrame, QString());
     auto* fl = new QVBoxLayout(frame);
     auto* preview = MakeControl<QLabel>(this, kPagePreview);
     preview->setMinimumSize(210, 297);
@@ -169,37 +177,37 @@ void CPrintDlg::Build() {
     page->addWidget(frame, 3, 2);
 
     // The pile controls both pages exchange.
-    AddPileField(0, QStringLiteral("低通滤波(Hz)"), MakeEdit(this, kLowPass), 0, 0);
-    AddPileField(0, QStringLiteral("高通滤波(Hz)"), MakeEdit(this, kHighPass), 0, 2);
+    AddPileField(IDC_RP_LOWPASS_LABEL, QStringLiteral("低通滤波(Hz)"), MakeEdit(this, kLowPass), 0, 0);
+    AddPileField(IDC_RP_HIGHPASS_LABEL, QStringLiteral("高通滤波(Hz)"), MakeEdit(this, kHighPass), 0, 2);
     QLineEdit* number = MakeEdit(this, kPileNumber);
     number->setReadOnly(true);
-    AddPileField(0, QStringLiteral("桩号"), number, 1, 0);
+    AddPileField(IDC_RP_PILE_NUMBER_LABEL, QStringLiteral("桩号"), number, 1, 0);
     auto* shape = MakeControl<QComboBox>(this, kShape);
     shape->addItems({QStringLiteral("圆形"), QStringLiteral("方形"), QStringLiteral("异形")});
-    AddPileField(0, QStringLiteral("桩型"), shape, 1, 2);
-    AddPileField(0, QStringLiteral("桩径(mm)"), MakeEdit(this, kDiameter), 2, 0);
+    AddPileField(IDC_RP_SHAPE_LABEL, QStringLiteral("桩型"), shape, 1, 2);
+    AddPileField(IDC_RP_DIAMETER_LABEL, QStringLiteral("桩径(mm)"), MakeEdit(this, kDiameter), 2, 0);
     AddPileField(kStar1, QStringLiteral("*"), MakeEdit(this, kSecondSize), 2, 2);
-    AddPileField(0, QStringLiteral("扩底(mm)"), MakeEdit(this, kBaseSize), 3, 0);
+    AddPileField(IDC_RP_BASE_LABEL, QStringLiteral("扩底(mm)"), MakeEdit(this, kBaseSize), 3, 0);
     AddPileField(kStar2, QStringLiteral("*"), MakeEdit(this, kSecondBaseSize), 3, 2);
     QLineEdit* length = MakeEdit(this, kLength);
     length->setReadOnly(true);
-    AddPileField(0, QStringLiteral("L(m)"), length, 5, 0);
-    AddPileField(0, QStringLiteral("桩类别"), MakeControl<QComboBox>(this, kClass), 7, 0);
-    AddPileField(0, QStringLiteral("砼等级"), MakeControl<QComboBox>(this, kGrade), 7, 2);
+    AddPileField(IDC_RP_LENGTH_LABEL, QStringLiteral("L(m)"), length, 5, 0);
+    AddPileField(IDC_RP_CLASS_LABEL, QStringLiteral("桩类别"), MakeControl<QComboBox>(this, kClass), 7, 0);
+    AddPileField(IDC_RP_GRADE_LABEL, QStringLiteral("砼等级"), MakeControl<QComboBox>(this, kGrade), 7, 2);
     auto* description = MakeControl<QPlainTextEdit>(this, kDescription);
     description->setMaximumHeight(60);
-    AddPileField(0, QStringLiteral("描        述"), description, 9, 0);
+    AddPileField(IDC_RP_DESCRIPTION_LABEL, QStringLiteral("描        述"), description, 9, 0);
     m_pPileGrid->addWidget(description, 9, 1, 1, 3);
 
     // The report settings both pages show.
-    m_pSettingsGrid->addWidget(MakeLabel(this, 0, QStringLiteral("波形粗细")), 3, 0);
+    m_pSettingsGrid->addWidget(MakeLabel(this, IDC_RP_WIDTH_LABEL, QStringLiteral("波形粗细")), 3, 0);
     m_pWidthPicker = MakeControl<CMyComboBox>(this, kWidthPicker);
     m_pSettingsGrid->addWidget(m_pWidthPicker, 3, 1);
-    m_pSettingsGrid->addWidget(MakeLabel(this, 0, QStringLiteral("标尺单位")), 4, 0);
+    m_pSettingsGrid->addWidget(MakeLabel(this, IDC_RP_AXIS_LABEL, QStringLiteral("标尺单位")), 4, 0);
     m_pSettingsGrid->addWidget(MakeControl<QComboBox>(this, kAxisUnit), 4, 1);
-    m_pSettingsGrid->addWidget(MakeLabel(this, 0, QStringLiteral("信息统计格式")), 5, 0);
+    m_pSettingsGrid->addWidget(MakeLabel(this, IDC_RP_INFO_LABEL, QStringLiteral("信息统计格式")), 5, 0);
     m_pSettingsGrid->addWidget(MakeControl<QComboBox>(this, kInfoType), 5, 1);
-    m_pSettingsGrid->addWidget(MakeLabel(this, 0, QStringLiteral("字体系数")), 6, 0);
+    m_pSettingsGrid->addWidget(MakeLabel(this, IDC_RP_FONTRATE_LABEL, QStringLiteral("字体系数")), 6, 0);
     m_pSettingsGrid->addWidget(MakeControl<QComboBox>(this, kFontRate), 6, 1);
 
     // ---- wiring ----
@@ -258,14 +266,14 @@ void CPrintDlg::AddSensorFields(int h1, int h2, int l1, int l2, int speed) {
         edit->setReadOnly(true);
         return edit;
     };
-    AddPileField(0, QStringLiteral("H1(m)"), shownOnly(h1), 4, 0);
-    AddPileField(0, QStringLiteral("H2(m)"), shownOnly(h2), 4, 2);
+    AddPileField(IDC_RP_H1_LABEL, QStringLiteral("H1(m)"), shownOnly(h1), 4, 0);
+    AddPileField(IDC_RP_H2_LABEL, QStringLiteral("H2(m)"), shownOnly(h2), 4, 2);
     AddPileField(kL1Label, QStringLiteral("L1(m)"), shownOnly(l1), 5, 2);
     AddPileField(kL2Label, QStringLiteral("L2(m)"), shownOnly(l2), 6, 2);
-    AddPileField(0, QStringLiteral("C(m/s)"), shownOnly(kCvEdit), 6, 0);
-    AddPileField(0, QStringLiteral("Cv(m/s)"), shownOnly(speed), 8, 0);
-    AddPileField(0, QStringLiteral("标系1(mv/m/s)"), shownOnly(kCalibration1), 10, 0);
-    AddPileField(0, QStringLiteral("标系2(mv/g)"), shownOnly(kCalibration2), 10, 2);
+    AddPileField(IDC_RP_SPEED_LABEL, QStringLiteral("C(m/s)"), shownOnly(kCvEdit), 6, 0);
+    AddPileField(IDC_RP_CV_LABEL, QStringLiteral("Cv(m/s)"), shownOnly(speed), 8, 0);
+    AddPileField(IDC_RP_CALIB1_LABEL, QStringLiteral("标系1(mv/m/s)"), shownOnly(kCalibration1), 10, 0);
+    AddPileField(IDC_RP_CALIB2_LABEL, QStringLiteral("标系2(mv/g)"), shownOnly(kCalibration2), 10, 2);
 }
 
 void CPrintDlg::ShowLengthPair(int curveMode, int l1Edit, int l2Edit) {

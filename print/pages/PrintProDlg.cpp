@@ -15,6 +15,7 @@
 #include "print/pages/PageIds.h"
 #include "print/pages/PrintStyleDlg.h"
 #include "print/pages/ReportPageHost.h"
+#include "res/resource.h"
 #include "views/ReportPrintHost.h"
 
 #include <QComboBox>
@@ -41,18 +42,14 @@ CPrintProDlg::CPrintProDlg(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     setWindowTitle(QStringLiteral("输出工程报告"));
     AddSensorFields(kProH1, kProH2, kProL1, kProL2, kWaveSpeed);
     // The pile number and the shape are not shown on this page.
-    for (int i = 0; i < PileGrid()->count(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(PileGrid()->itemAt(i)->widget());
-            label && (label->text() == QStringLiteral("桩型") || label->text() == QStringLiteral("桩号")))
-            label->hide();
-    for (int id : {kPileNumber, kShape})
+    for (int id : {kPileNumber, kShape, IDC_RP_PILE_NUMBER_LABEL, IDC_RP_SHAPE_LABEL})
         if (QWidget* w = GetDlgItem(id)) w->hide();
 
-    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("工程报告格式")), 0, 0);
+    SettingsGrid()->addWidget(MakeLabel(this, IDC_RP_PROTYPE_LABEL, QStringLiteral("工程报告格式")), 0, 0);
     SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kProType), 0, 1);
-    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("行数")), 1, 0);
+    SettingsGrid()->addWidget(MakeLabel(this, IDC_RP_ROWS_LABEL, QStringLiteral("行数")), 1, 0);
     SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kRows), 1, 1);
-    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("列数")), 2, 0);
+    SettingsGrid()->addWidget(MakeLabel(this, IDC_RP_COLUMNS_LABEL, QStringLiteral("列数")), 2, 0);
     SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kColumns), 2, 1);
     ButtonRow()->addWidget(MakeButton(this, kDatabase, QStringLiteral("导入数据库")), 0, ButtonRow()->columnCount());
     if (auto* count = qobject_cast<QAbstractButton*>(GetDlgItem(kCountInfo))) count->setText(QStringLiteral("信息统计(&S)"));

@@ -9,6 +9,7 @@
 #include "platform/UiLanguage.h"
 #include "print/ReportPageFrame.h"
 #include "print/pages/PageIds.h"
+#include "res/resource.h"
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -87,7 +88,7 @@ CPrintHeadFootTab::CPrintHeadFootTab(bool header, CPrintInfos* infos, CPrintSetD
     m_pCheck = MakeControl<QCheckBox>(this, header ? kPrintHeaderCheck : kPrintFooterCheck,
                                       header ? QStringLiteral("打印页眉") : QStringLiteral("打印页脚"));
     grid->addWidget(m_pCheck, 0, 0, 1, 2);
-    grid->addWidget(MakeLabel(this, 0, QStringLiteral("标题")), 1, 0);
+    grid->addWidget(MakeLabel(this, IDC_PT_TITLE_LABEL, QStringLiteral("标题")), 1, 0);
     m_pContent = MakeEdit(this, kContent);
     grid->addWidget(m_pContent, 1, 1, 1, 3);
     m_pFont = MakeEdit(this, header ? kHeaderFont : kFooterFont);
@@ -95,10 +96,10 @@ CPrintHeadFootTab::CPrintHeadFootTab(bool header, CPrintInfos* infos, CPrintSetD
     grid->addWidget(m_pFont, 2, 1);
     auto* fontButton = MakeButton(this, kFontButton, QStringLiteral("字体"));
     grid->addWidget(fontButton, 2, 0);
-    grid->addWidget(MakeLabel(this, 0, QStringLiteral("大小")), 2, 2);
+    grid->addWidget(MakeLabel(this, IDC_PT_SIZE_LABEL, QStringLiteral("大小")), 2, 2);
     m_pSize = MakeControl<QComboBox>(this, kSize);
     grid->addWidget(m_pSize, 2, 3);
-    grid->addWidget(MakeLabel(this, 0, QStringLiteral("标题位置")), 3, 0);
+    grid->addWidget(MakeLabel(this, IDC_PT_POSITION_LABEL, QStringLiteral("标题位置")), 3, 0);
     m_pPosition = MakeControl<QComboBox>(this, kPosition);
     grid->addWidget(m_pPosition, 3, 1);
 
@@ -231,17 +232,20 @@ void CPrintSetDlg::Build() {
     auto* column = new QVBoxLayout(m_pSetupPanel);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* margins = new QGroupBox(QStringLiteral("页边距(mm)"), m_pSetupPanel);
+    auto* margins = MakeControl<QGroupBox>(m_pSetupPanel, IDC_PS_MARGIN_GROUP, QStringLiteral("页边距(mm)"));
     auto* mg = new QGridLayout(margins);
     struct Field {
         int edit, spin;
         const char* label;
+        int labelId;
     };
-    const Field marginFields[] = {{kMarginLeft, kSpinLeft, "左"}, {kMarginUp, kSpinUp, "上"},
-                                  {kMarginRight, kSpinRight, "右"}, {kMarginDown, kSpinDown, "下"}};
+    const Field marginFields[] = {{kMarginLeft, kSpinLeft, "左", IDC_PS_LEFT_LABEL},
+                                  {kMarginUp, kSpinUp, "上", IDC_PS_UP_LABEL},
+                                  {kMarginRight, kSpinRight, "右", IDC_PS_RIGHT_LABEL},
+                                  {kMarginDown, kSpinDown, "下", IDC_PS_DOWN_LABEL}};
     int i = 0;
     auto addField = [this](QGridLayout* g, const Field& f, int row, int col) {
-        g->addWidget(MakeLabel(this, 0, QString::fromUtf8(f.label)), row, col);
+        g->addWidget(MakeLabel(this, f.labelId, QString::fromUtf8(f.label)), row, col);
         QLineEdit* edit = IntEdit(this, f.edit);
         g->addWidget(edit, row, col + 1);
         auto* spin = MakeControl<CUpDownCtrl>(this, f.spin);
@@ -257,23 +261,23 @@ void CPrintSetDlg::Build() {
     }
     column->addWidget(margins);
 
-    auto* pages = new QGroupBox(QStringLiteral("页码设置"), m_pSetupPanel);
+    auto* pages = MakeControl<QGroupBox>(m_pSetupPanel, IDC_PS_PAGENO_GROUP, QStringLiteral("页码设置"));
     auto* pg = new QGridLayout(pages);
     pg->addWidget(MakeControl<QCheckBox>(this, kPrintPage, QStringLiteral("打印页码")), 0, 0, 1, 2);
-    pg->addWidget(MakeLabel(this, 0, QStringLiteral("页码样式")), 1, 0);
+    pg->addWidget(MakeLabel(this, IDC_PS_FORMAT_LABEL, QStringLiteral("页码样式")), 1, 0);
     m_pPageFormat = MakeControl<QComboBox>(this, kPageFormat);
     pg->addWidget(m_pPageFormat, 1, 1, 1, 2);
-    pg->addWidget(MakeLabel(this, 0, QStringLiteral("页码位置")), 1, 3);
+    pg->addWidget(MakeLabel(this, IDC_PS_POSITION_LABEL, QStringLiteral("页码位置")), 1, 3);
     m_pPagePosition = MakeControl<QComboBox>(this, kPagePosition);
     pg->addWidget(m_pPagePosition, 1, 4, 1, 2);
-    addField(pg, {kStartPage, kSpinStart, "起始页码"}, 2, 0);
-    addField(pg, {kMaxPages, kSpinMax, "总计页码"}, 2, 3);
+    addField(pg, {kStartPage, kSpinStart, "起始页码", IDC_PS_START_LABEL}, 2, 0);
+    addField(pg, {kMaxPages, kSpinMax, "总计页码", IDC_PS_MAX_LABEL}, 2, 3);
     column->addWidget(pages);
 
     auto* printer = new QWidget(m_pSetupPanel);
     auto* pr = new QGridLayout(printer);
     pr->setContentsMargins(0, 0, 0, 0);
-    pr->addWidget(MakeLabel(this, 0, QStringLiteral("打印机名称")), 0, 0);
+    pr->addWidget(MakeLabel(this, IDC_PS_PRINTER_LABEL, QStringLiteral("打印机名称")), 0, 0);
     QLineEdit* name = MakeEdit(this, kPrinterName);
     name->setReadOnly(true);
     pr->addWidget(name, 0, 1);
@@ -281,7 +285,7 @@ void CPrintSetDlg::Build() {
     pr->addWidget(printerButton, 0, 2);
     column->addWidget(printer);
 
-    auto* headFoot = new QGroupBox(QStringLiteral("页眉/页脚设置"), m_pSetupPanel);
+    auto* headFoot = MakeControl<QGroupBox>(m_pSetupPanel, IDC_PS_HEADFOOT_GROUP, QStringLiteral("页眉/页脚设置"));
     auto* hf = new QVBoxLayout(headFoot);
     m_pTabSheet = MakeControl<CTabSheet>(this, kTabSheet);
     hf->addWidget(m_pTabSheet);

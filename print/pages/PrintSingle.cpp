@@ -13,6 +13,7 @@
 #include "print/ReportHost.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/ReportPageHost.h"
+#include "res/resource.h"
 #include "print/pages/SingleStyle.h"
 #include "views/ReportPrintHost.h"
 
@@ -38,33 +39,36 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     QLineEdit* speed = MakeEdit(this, kWaveSpeed);
     speed->hide();
 
-    auto* elevations = MakeControl<QGroupBox>(this, 1096, QStringLiteral("标高"));
+    auto* elevations = MakeControl<QGroupBox>(this, kGroup1096, QStringLiteral("标高"));
     auto* eg = new QGridLayout(elevations);
     int row = 0;
-    for (auto [id, text] : {std::pair{kTopDesign, "设计桩顶标高(m)"}, std::pair{kToeDesign, "设计桩端标高(m)"},
-                            std::pair{kTopMeasured, "实测桩顶标高(m)"}}) {
-        eg->addWidget(MakeLabel(this, 0, QString::fromUtf8(text)), row, 0);
+    struct Labelled {
+        int id;
+        const char* text;
+        int labelId;
+    };
+    for (const Labelled& f : {Labelled{kTopDesign, "设计桩顶标高(m)", IDC_RP_TOP_DESIGN_LABEL},
+                              Labelled{kToeDesign, "设计桩端标高(m)", IDC_RP_TOE_DESIGN_LABEL},
+                              Labelled{kTopMeasured, "实测桩顶标高(m)", IDC_RP_TOP_MEASURED_LABEL}}) {
+        const int id = f.id;
+        eg->addWidget(MakeLabel(this, f.labelId, QString::fromUtf8(f.text)), row, 0);
         eg->addWidget(MakeEdit(this, id), row++, 1);
     }
     PileGrid()->addWidget(elevations, 11, 0, 1, 4);
-    SetResId(SettingsGrid()->parentWidget(), 1105);
+    SetResId(SettingsGrid()->parentWidget(), kSingleSettingsGroup);
 
-    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("报告语言")), 0, 0);
+    SettingsGrid()->addWidget(MakeLabel(this, IDC_RP_LANGUAGE_LABEL, QStringLiteral("报告语言")), 0, 0);
     SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kReportLanguage), 0, 1);
-    SettingsGrid()->addWidget(MakeLabel(this, 0, QStringLiteral("报告格式")), 1, 0);
+    SettingsGrid()->addWidget(MakeLabel(this, IDC_RP_FORMAT_LABEL, QStringLiteral("报告格式")), 1, 0);
     SettingsGrid()->addWidget(MakeControl<QComboBox>(this, kReportFormat), 1, 1);
-    auto* curveLabel = MakeLabel(this, 0, QStringLiteral("曲线选择"));
+    auto* curveLabel = MakeLabel(this, IDC_RP_CURVE_LABEL, QStringLiteral("曲线选择"));
     auto* curves = MakeControl<QComboBox>(this, kCurveCombo);
     SettingsGrid()->addWidget(curveLabel, 2, 0);
     SettingsGrid()->addWidget(curves, 2, 1);
     // Controls of the page's layout that the page never shows.
     for (QWidget* w : {static_cast<QWidget*>(curveLabel), static_cast<QWidget*>(curves), GetDlgItem(kStyle),
-                       GetDlgItem(kFontRate), GetDlgItem(kPrinterName)})
+                       GetDlgItem(kFontRate), GetDlgItem(IDC_RP_FONTRATE_LABEL), GetDlgItem(kPrinterName)})
         if (w) w->hide();
-    for (int i = 0; i < SettingsGrid()->count(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(SettingsGrid()->itemAt(i)->widget());
-            label && label->text() == QStringLiteral("字体系数"))
-            label->hide();
 
     OnClicked(kStyle, [this] { OnStyle(); });
     connect(curves, &QComboBox::activated, this, [this](int s) { OnCurveChanged(s); });

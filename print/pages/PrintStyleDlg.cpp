@@ -5,6 +5,7 @@
 #include "model/PrintInfos.h"
 #include "platform/UiLanguage.h"
 #include "print/pages/PageIds.h"
+#include "res/resource.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,7 +62,7 @@ CPrintStyleDlg::CPrintStyleDlg(CPrintInfos* infos, QWidget* parent)
 CPrintStyleDlg::CPrintStyleDlg(int templateId, CPrintInfos* infos, QWidget* parent, bool withTravellingWave)
     : CDialogExt(templateId, parent), m_pPrintInfos(infos), m_bTravellingWave(withTravellingWave) {
     auto* grid = new QGridLayout(this);
-    auto* project = new QGroupBox(QStringLiteral("工程报告样式选择"), this);
+    auto* project = MakeControl<QGroupBox>(this, IDC_STYLE_PROJECT_GROUP, QStringLiteral("工程报告样式选择"));
     auto* pg = new QGridLayout(project);
     int i = 0;
     for (const StyleBox& b : kProjectBoxes) {
@@ -72,7 +73,7 @@ CPrintStyleDlg::CPrintStyleDlg(int templateId, CPrintInfos* infos, QWidget* pare
     }
     if (withTravellingWave) pg->addWidget(MakeControl<QCheckBox>(this, kTravellingWaveBox, QStringLiteral("上行波")), i / 4, i % 4);
     grid->addWidget(project, 0, 0);
-    auto* count = new QGroupBox(QStringLiteral("信息统计报告样式选择"), this);
+    auto* count = MakeControl<QGroupBox>(this, IDC_STYLE_COUNT_GROUP, QStringLiteral("信息统计报告样式选择"));
     auto* cg = new QGridLayout(count);
     i = 0;
     for (const StyleBox& b : kFixedColumns) {

@@ -55,8 +55,8 @@ TEST_F(SettingsSheetTest, CaptionsRowsAndButtonsInBothLanguages) {
         QStringList rows;
         const char* ok;
     } cases[] = {
-        {ID_OPTIONS_SHEET, false, "设置", {"系统设置", "打印样式选择", "打印页面设置", "曲线格式设置"}, "确定"},
-        {ID_OPTIONS_SHEET, true, "设置", {"System Set", "Print Style Set", "Print Page Set", "No Title"}, "Ok"},
+        {ID_OPTIONS_SHEET, false, "设置", {"系统设置", "打印样式选择", "打印页面设置", "显示设置"}, "确定"},
+        {ID_OPTIONS_SHEET, true, "设置", {"System Set", "Print Style Set", "Print Page Set", "Display Set"}, "Ok"},
         {ID_SETTINGS_SHEET, false, "设置", {"系统设置", "打印样式选择", "打印页面设置", "显示设置"}, "确定"},
         {ID_SETTINGS_SHEET, true, "Set", {"System Set", "Print Style Set", "Print Page Set", "Display Set"}, "Ok"},
     };
