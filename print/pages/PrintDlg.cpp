@@ -183,7 +183,7 @@ void CPrintDlg::Build() {
     number->setReadOnly(true);
     AddPileField(IDC_RP_PILE_NUMBER_LABEL, QStringLiteral("桩号"), number, 1, 0);
     auto* shape = MakeControl<QComboBox>(this, kShape);
-    shape->addItems({QStringLiteral("圆形"), QStringLiteral("方形"), QStringLiteral("异形")});
+    for (int i = 0; i < kPileShapeCount; ++i) shape->addItem(PileShapeName(i, UiLanguage::IsEnglish()));
     AddPileField(IDC_RP_SHAPE_LABEL, QStringLiteral("桩型"), shape, 1, 2);
     AddPileField(IDC_RP_DIAMETER_LABEL, QStringLiteral("桩径(mm)"), MakeEdit(this, kDiameter), 2, 0);
     AddPileField(kStar1, QStringLiteral("*"), MakeEdit(this, kSecondSize), 2, 2);
