@@ -198,6 +198,28 @@ TEST_F(LanguageTest, MenuTranslatesByIdAndByPopupPositionAndResets) {
     EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->text(), QString::fromUtf8("打开文件(&O)...\tCtrl+O"));
 }
 
+// A pop-up menu (the spectrum page's 172) translates its items by their command ids from
+// its own section; an empty value, a separator and an item without id keep their texts.
+TEST_F(LanguageTest, APopupMenuTranslatesItsItemsByCommandId) {
+    ASSERT_TRUE(dir.write("Test.lng", Lng(1033, "[172]\r\n32853=Delete\r\n32912=\r\n0=Caption\r\n")));
+    WritePrivateProfileString("Main", "Language", "1033", dir.file("cfg/Config.ini"));
+    ASSERT_EQ(InitUILanguage(), 1033);
+    QMenu menu;
+    menu.addAction(QString::fromUtf8("删除"))->setData(32853);
+    menu.addSeparator();
+    menu.addAction(QString::fromUtf8("清空f"))->setData(32912);
+    menu.addAction(QString::fromUtf8("无号"));
+    LanguageTranslateDialog(&menu, 172u);
+    EXPECT_EQ(menu.actions()[0]->text(), "Delete");
+    EXPECT_TRUE(menu.actions()[1]->text().isEmpty());
+    EXPECT_EQ(menu.actions()[2]->text(), QString::fromUtf8("清空f"));
+    EXPECT_EQ(menu.actions()[3]->text(), QString::fromUtf8("无号"));
+    // Another section leaves the items alone.
+    menu.actions()[0]->setText(QString::fromUtf8("删除"));
+    LanguageTranslateDialog(&menu, 128u);
+    EXPECT_EQ(menu.actions()[0]->text(), QString::fromUtf8("删除"));
+}
+
 TEST_F(LanguageTest, PromptsAndTooltipsSplitAtTheFirstLineBreak) {
     ASSERT_TRUE(dir.write("Test.lng", Lng(1033,
         "Description=Test language\r\n[String]\r\n32905=Save it~Save~more\r\n32843=Only a prompt\r\n"
