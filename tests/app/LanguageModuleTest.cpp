@@ -198,6 +198,22 @@ TEST_F(LanguageTest, MenuTranslatesByIdAndByPopupPositionAndResets) {
     EXPECT_EQ(bar.actions()[0]->menu()->actions()[0]->text(), QString::fromUtf8("打开文件(&O)...\tCtrl+O"));
 }
 
+// The English Edit menu shows for copy and paste keys that the accelerators really give them.
+TEST_F(LanguageTest, OurEnglishMenuShowsTheCopyAndPasteKeysThatWork) {
+    QFile src(SourceEnglishLng());
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dir.write("English.lng", src.readAll()));
+    const IniFile lng(dir.file("English.lng"));
+    for (int id : {ID_EDIT_COPY, ID_EDIT_PASTE}) {
+        const CString text = lng.GetString("128", CString::number(id));
+        ASSERT_TRUE(text.contains(u'\t')) << id;
+        const QKeySequence shown(text.section(u'\t', 1), QKeySequence::PortableText);
+        bool works = false;
+        for (const AcceleratorRes& a : MainAccelerators()) works = works || (a.id == id && a.key == shown);
+        EXPECT_TRUE(works) << id << " shows " << text.toStdString();
+    }
+}
+
 // A pop-up menu (the spectrum page's 172) translates its items by their command ids from
 // its own section; an empty value, a separator and an item without id keep their texts.
 TEST_F(LanguageTest, APopupMenuTranslatesItsItemsByCommandId) {
