@@ -222,6 +222,8 @@ TEST_F(EnglishInterfaceTest, EveryWindowReadsEnglishButTheTextsTheReadmeLists) {
         CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr) << id;
         scan.Window(page, "report page " + QString::number(id));
+        // Both pages read the page-setup section; the project page then its own.
+        EXPECT_EQ(page->windowTitle(), id == ID_REPORT_SINGLE ? "Single Pile Report" : "Project Report");
         if (id == ID_REPORT_PROJECT) {
             auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
             ASSERT_TRUE(style && style->isVisible());
