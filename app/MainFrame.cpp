@@ -105,6 +105,7 @@ bool CMainFrame::OnCreate() {
             if (!a->isSeparator()) a->setStatusTip(GetMessageString(ActionId(a)));
         if (translate) TranslateMenu(menuBar());
     }
+    ShowAcceleratorKeys();
     setAcceptDrops(true);
 
     // The framework's initial update of every view, now that the document is attached.

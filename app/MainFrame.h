@@ -211,6 +211,8 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void BuildAccelerators();
+    // The key named after a menu text's tab becomes a key the accelerators give its command.
+    void ShowAcceleratorKeys();
     void RegisterFrameCommands();
     // Each command family registers its handlers and update rules in a file of its own
     // (MainFrameWaveCommands.cpp, MainFrameFileCommands.cpp, MainFrameReportCommands.cpp).

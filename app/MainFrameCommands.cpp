@@ -26,6 +26,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -191,6 +192,22 @@ void CMainFrame::BuildAccelerators() {
         connect(shortcut, &QShortcut::activated, this, [this, id] {
             if (IsCommandEnabled(id)) OnCommand(id);
         });
+    }
+}
+
+void CMainFrame::ShowAcceleratorKeys() {
+    // A menu text names its key after a tab; where the accelerators give the command other
+    // keys than the one named, the menu shows the first key that works.
+    for (const auto& [id, action] : m_Actions) {
+        const CString text = action->text();
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0) continue;
+        const QKeySequence shown(text.mid(tab + 1), QKeySequence::PortableText);
+        std::vector<QKeySequence> keys;
+        for (const AcceleratorRes& accel : MainAccelerators())
+            if (accel.id == id) keys.push_back(accel.key);
+        if (keys.empty() || std::find(keys.begin(), keys.end(), shown) != keys.end()) continue;
+        action->setText(text.left(tab + 1) + keys.front().toString(QKeySequence::PortableText));
     }
 }
 

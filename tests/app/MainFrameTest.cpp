@@ -500,3 +500,58 @@ TEST_F(FrameTest, DroppedLocalFilesOpenAndOthersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command item of a menu bar whose text names a key after its tab and whose command
+// has keys of its own (the frame's "保存" names the key of the framework's save).
+void CollectKeyedItems(const QList<QAction*>& actions, std::vector<QAction*>& out) {
+    auto hasKeys = [](int id) {
+        for (const AcceleratorRes& accel : MainAccelerators())
+            if (accel.id == id) return true;
+        return false;
+    };
+    for (QAction* a : actions) {
+        if (a->menu()) CollectKeyedItems(a->menu()->actions(), out);
+        else if (a->text().contains(QLatin1Char('\t')) && hasKeys(a->data().toInt())) out.push_back(a);
+    }
+}
+
+// Presses the key each keyed menu item names and counts the commands that ran.
+void ExpectEveryNamedKeyWorks(CMainFrame* frame) {
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    std::vector<QAction*> items;
+    CollectKeyedItems(frame->menuBar()->actions(), items);
+    ASSERT_GE(items.size(), 3u);
+    for (QAction* item : items) {
+        const int id = item->data().toInt();
+        const QString key = item->text().section(QLatin1Char('\t'), 1);
+        int runs = 0;
+        frame->AddCommand(id, [&runs] { ++runs; }, [](CCmdUI& ui) { ui.Enable(true); });
+        QTest::keySequence(frame, QKeySequence(key, QKeySequence::PortableText));
+        EXPECT_EQ(runs, 1) << item->text().toStdString();
+        frame->AddCommand(id, {}, {});
+    }
+}
+
+}  // namespace
+
+TEST_F(FrameTest, TheMenuNamesTheKeysThatWorkForCopyAndPaste) {
+    EXPECT_TRUE(frame()->CommandAction(ID_EDIT_COPY)->text().endsWith("\tCtrl+Shift+C"));
+    EXPECT_TRUE(frame()->CommandAction(ID_EDIT_PASTE)->text().endsWith("\tCtrl+Shift+V"));
+    ExpectEveryNamedKeyWorks(frame());
+}
+
+class EnglishMenuTest : public AppTest {};
+
+TEST_F(EnglishMenuTest, ALanguageFileNamingOtherKeysStillShowsTheKeysThatWork) {
+    ASSERT_TRUE(dir.write("English.lng", "[Language]\r\nLanguage=1033\r\n[128]\r\n"
+                                         "57634=&Copy Wave\tCtrl+C\r\n57637=&Paste Wave\tCtrl+V\r\n"
+                                         "57601=&Open...\tCtrl+O\r\n"));
+    ASSERT_TRUE(Start({}, 1033));
+    EXPECT_EQ(frame()->CommandAction(ID_EDIT_COPY)->text(), "&Copy Wave\tCtrl+Shift+C");
+    EXPECT_EQ(frame()->CommandAction(ID_EDIT_PASTE)->text(), "&Paste Wave\tCtrl+Shift+V");
+    EXPECT_EQ(frame()->CommandAction(ID_FILE_OPEN)->text(), "&Open...\tCtrl+O");
+    ExpectEveryNamedKeyWorks(frame());
+}
