@@ -55,7 +55,8 @@ bool CFreqLineEditor::RemoveLine(int a, int t) {
 bool CFreqLineEditor::MoveLine(int oldBin, int newBin, int t) {
     if (oldBin == newBin) return false;
     const std::vector<FreqLineMark> before = m_First;
-    if (!RemoveLine(oldBin, t)) return false;
+    // A drag from a bin without a line removes nothing and still adds its f line.
+    RemoveLine(oldBin, t);
     if (!AddFLine(newBin, t)) {
         // A move that cannot place its f line keeps the lines it would have removed.
         m_First = before;

@@ -31,8 +31,8 @@ public:
     // Removes the first line strictly within the tolerance of a, and the next one too
     // when it also is (a coincident pair goes at once). False when none went.
     bool RemoveLine(int a, int t);
-    // The line at the old bin becomes an f line at the new bin; nothing when the bins
-    // are equal, and nothing changes when the f line cannot be added.
+    // The line at the old bin, if any, goes and an f line is added at the new bin; nothing
+    // when the bins are equal, and nothing changes when the f line cannot be added.
     bool MoveLine(int oldBin, int newBin, int t);
     // The first mark with b - t < bin < b + t changes its kind (never beyond 25 of a kind).
     bool ToggleLineKindAt(int b, int t);

@@ -84,6 +84,11 @@ TEST(FreqLines, MovesTogglesAndListedLines) {
     EXPECT_TRUE(e.MoveLine(101, 150, 5));
     EXPECT_EQ(Marks(e.m_First), "f50 f150");
     EXPECT_FALSE(e.MoveLine(150, 150, 5));  // the same bin changes nothing
+    // A drag from a bin without a line adds an f line at the release bin.
+    EXPECT_TRUE(e.MoveLine(300, 400, 5));
+    EXPECT_EQ(Marks(e.m_First), "f50 f150 f400");
+    EXPECT_FALSE(e.MoveLine(300, 398, 5));  // refused below the f line at 400: nothing changes
+    EXPECT_EQ(Marks(e.m_First), "f50 f150 f400");
 
     // Toggling at a point changes the first line strictly inside the tolerance.
     e = Editor({{0, 50}, {0, 52}});

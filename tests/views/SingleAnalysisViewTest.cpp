@@ -144,6 +144,23 @@ TEST_F(SpectrumPage, DoubleClickAddsDragMovesDelRemoves) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(150));
     ASSERT_EQ(Table().counts[0], 1);
     EXPECT_EQ(Table().bins[0][0], 150);
+    // A drag from a bin without a line adds an f line at the release bin.
+    auto drag = [this](int from, int to) {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(from));
+        QTest::mouseMove(view->viewport(), At(to));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(to));
+    };
+    drag(300, 400);
+    ASSERT_EQ(Table().counts[0], 2);
+    EXPECT_EQ(Table().bins[0][1], 400);
+    // A drag whose f line is refused (just below the line at 150) keeps the dragged line.
+    drag(400, 147);
+    ASSERT_EQ(Table().counts[0], 2);
+    EXPECT_EQ(Table().bins[0][0], 150);
+    EXPECT_EQ(Table().bins[0][1], 400);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(400));
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(Table().counts[0], 1);
 
     // Del removes the line at the last press point.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(150));
