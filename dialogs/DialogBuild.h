@@ -11,6 +11,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// A check box that a click moves as a Windows auto check box does: unchecked to checked,
+// checked to indeterminate (three-state) or unchecked, indeterminate to unchecked. Qt's own
+// three-state cycle passes through "some" on the way from unchecked to checked.
+class CAutoCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        switch (checkState()) {
+        case Qt::Unchecked: setCheckState(Qt::Checked); break;
+        case Qt::Checked: setCheckState(isTristate() ? Qt::PartiallyChecked : Qt::Unchecked); break;
+        case Qt::PartiallyChecked: setCheckState(Qt::Unchecked); break;
+        }
+    }
+};
+
 template <class W, class... Args>
 W* MakeControl(QWidget* parent, int id, Args&&... args) {
     auto* w = new W(std::forward<Args>(args)..., parent);

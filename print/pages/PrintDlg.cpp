@@ -99,7 +99,7 @@ void CPrintDlg::Build() {
 
     // The file list with its moves and the check-all box.
     auto* listColumn = new QVBoxLayout;
-    auto* checkAll = MakeControl<QCheckBox>(this, kCheckAll, QStringLiteral("全选/全不选"));
+    auto* checkAll = MakeControl<CAutoCheckBox>(this, kCheckAll, QStringLiteral("全选/全不选"));
     listColumn->addWidget(checkAll);
     auto* listRow = new QHBoxLayout;
     m_pList = MakeControl<CSListCtrl>(this, kFileList);

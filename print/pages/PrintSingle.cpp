@@ -69,6 +69,8 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     for (QWidget* w : {static_cast<QWidget*>(curveLabel), static_cast<QWidget*>(curves), GetDlgItem(kStyle),
                        GetDlgItem(kFontRate), GetDlgItem(IDC_RP_FONTRATE_LABEL), GetDlgItem(kPrinterName)})
         if (w) w->hide();
+    // This page names the count-information layout "统计信息格式".
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_RP_INFO_LABEL))) label->setText(QStringLiteral("统计信息格式"));
 
     OnClicked(kStyle, [this] { OnStyle(); });
     connect(curves, &QComboBox::activated, this, [this](int s) { OnCurveChanged(s); });

@@ -93,15 +93,25 @@ TEST_F(PrintSingleTest, MovesCheckAllAndSort) {
     // The page pile did not change with the moves.
     EXPECT_EQ(p.PagePile().m_Path, PathOf("P1.KDQ"));
 
-    // Check-all: the three-state box of this page ends unchecked from indeterminate.
+    // Check-all: a click moves the three-state box as a Windows box does (unchecked ->
+    // checked -> indeterminate -> unchecked), and a box left indeterminate ends unchecked.
     QCheckBox* all = Item<QCheckBox>(kCheckAll);
     EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
-    all->click();  // indeterminate -> checked
-    EXPECT_EQ(all->checkState(), Qt::Checked);
-    for (int r = 0; r < 3; ++r) EXPECT_TRUE(p.IsRowChecked(r));
-    all->click();
-    EXPECT_EQ(all->checkState(), Qt::Unchecked);
-    for (int r = 0; r < 3; ++r) EXPECT_FALSE(p.IsRowChecked(r));
+    auto clickBox = [&] { QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2)); };
+    auto rowsChecked = [&] {
+        int n = 0;
+        for (int r = 0; r < 3; ++r) n += p.IsRowChecked(r) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        Qt::CheckState after;
+        int checkedRows;
+    } clicks[] = {{Qt::Unchecked, 0}, {Qt::Checked, 3}, {Qt::Unchecked, 0}, {Qt::Checked, 3}, {Qt::Unchecked, 0}};
+    for (const auto& c : clicks) {
+        clickBox();
+        EXPECT_EQ(all->checkState(), c.after);
+        EXPECT_EQ(rowsChecked(), c.checkedRows);
+    }
     p.SetRowChecked(2, true);
     all->setCheckState(Qt::PartiallyChecked);
     p.OnCheckAllClicked();
@@ -440,4 +450,17 @@ TEST_F(PrintSingleTest, ApplyShowsTheValuesTypedOnThePage) {
     EXPECT_EQ(p.PagePile().m_Description, QString(40, QChar(0x6DF1)));
     EXPECT_NE(p.PagePreviewBitmap(), before);
     EXPECT_EQ(dir.read("Harbour/P2.KDQ"), file);
+}
+
+TEST_F(PrintSingleTest, TheSettingsNameTheCountInformationLayout) {
+    MakeDefaultProject();
+    CPrintSingle& p = Open();
+    QWidget* settings = Item<QComboBox>(kInfoType)->parentWidget();
+    ASSERT_NE(settings, nullptr);
+    QStringList shown;
+    for (QLabel* label : settings->findChildren<QLabel*>())
+        if (label->isVisibleTo(&p)) shown << label->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("统计信息格式"))) << shown.join(' ').toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("信息统计格式")));
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("字体系数")));
 }
