@@ -4,12 +4,15 @@
 #include "platform/WinTypes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 // A check box that a click moves as a Windows auto check box does: unchecked to checked,
 // checked to indeterminate (three-state) or unchecked, indeterminate to unchecked. Qt's own
@@ -27,6 +30,21 @@ protected:
         }
     }
 };
+
+// Places a control at its template rectangle (in pixels). A template gives a drop-down list
+// the height of its opened list: the box itself is one line of its font tall, and what the
+// template height leaves below it is the height of the list that opens.
+inline void PlaceAtTemplateRect(QWidget* control, const QRect& rect) {
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo) {
+        control->setGeometry(rect);
+        return;
+    }
+    const int box = combo->sizeHint().height();
+    const int line = std::max(combo->fontMetrics().height(), 1);
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - box) / line));
+    combo->setGeometry(rect.x(), rect.y(), rect.width(), box);
+}
 
 template <class W, class... Args>
 W* MakeControl(QWidget* parent, int id, Args&&... args) {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 namespace {
@@ -55,7 +56,16 @@ CMyComboBox::CMyComboBox(QWidget* parent) : QWidget(parent) {
     m_pEdit->setFrame(false);
     m_pEdit->setFont(font());
     m_pEdit->setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     SetSelection(0, 0);
+}
+
+QSize CMyComboBox::sizeHint() const {
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("V1-1;V2-1")) + ArrowWidth(), fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
 }
 
 CMyComboBox* CMyComboBox::SubclassDlgItem(QWidget* placeholder) {

@@ -31,6 +31,10 @@ class CMyComboBox : public QWidget {
 public:
     explicit CMyComboBox(QWidget* parent = nullptr);
 
+    // As tall as a drop-down box of one line of its font; the menu opens below it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     // Takes the place (geometry, layout slot, resource id) of a dialog's static control.
     static CMyComboBox* SubclassDlgItem(QWidget* placeholder);
 

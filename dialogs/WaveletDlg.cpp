@@ -43,7 +43,7 @@ template <class W>
 W* Placed(QWidget* parent, const DialogUnits& du, const Place& p, W* w) {
     SetResId(w, p.id);
     w->setParent(parent);
-    w->setGeometry(du.Rect(p.x, p.y, p.cx, p.cy));
+    PlaceAtTemplateRect(w, du.Rect(p.x, p.y, p.cx, p.cy));
     return w;
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/ScriptedMessageService.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <gtest/gtest.h>
 
@@ -133,3 +134,25 @@ TEST(WaveletDlg, PanelsAndTimeLabels) {
 }
 
 }  // namespace
+
+// The three lists are one line of their font tall, their chosen items stay uncovered by the
+// panels below, and the template height becomes the height of the opened list.
+TEST(WaveletDlg, TheListsAreOneLineTallAndOpenBelow) {
+    CPileWave r;
+    MakeRecord(r, 64);
+    CWaveletDlg dlg(&r);
+    dlg.show();
+    for (QComboBox* list : {dlg.BankList(), dlg.ThresholdList(), dlg.LevelList()}) {
+        EXPECT_EQ(list->height(), list->sizeHint().height()) << list->currentText().toStdString();
+        EXPECT_LT(list->height(), 2 * list->fontMetrics().height() + 12);
+        EXPECT_GE(list->maxVisibleItems(), 4);
+        for (QWidget* other : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != list && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(list->geometry())) << list->currentText().toStdString();
+    }
+    dlg.LevelList()->showPopup();
+    QWidget* popup = dlg.LevelList()->view()->window();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_GT(popup->height(), dlg.LevelList()->height());
+    dlg.LevelList()->hidePopup();
+}

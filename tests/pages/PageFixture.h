@@ -16,7 +16,13 @@
 #include "support/TempDir.h"
 #include "support/TestReportHost.h"
 
+#include "dialogs/MyComboBox.h"
+#include "dialogs/ResId.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -155,4 +161,25 @@ inline int InkIn(const QImage& image, QRect r) {
         for (int x = r.left(); x <= r.right(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
     return n;
+}
+
+// Every drop-down box a page shows is one line of its font tall (a template's height is
+// that of the opened list), and the curve-width picker's arrow opens its menu.
+inline void ExpectOneLineDropDowns(CPrintDlg& page) {
+    page.resize(page.sizeHint());
+    QCoreApplication::processEvents();
+    int boxes = 0;
+    for (QComboBox* box : page.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&page)) continue;
+        ++boxes;
+        EXPECT_EQ(box->height(), box->sizeHint().height()) << ResIdOf(box);
+    }
+    EXPECT_GE(boxes, 4);
+    CMyComboBox* picker = page.WidthPicker();
+    ASSERT_TRUE(picker->isVisibleTo(&page));
+    EXPECT_EQ(picker->height(), picker->sizeHint().height());
+    EXPECT_LT(picker->height(), 2 * picker->fontMetrics().height() + 12);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 8, picker->height() / 2));
+    QTRY_VERIFY(picker->TopMenu() && picker->TopMenu()->isVisible());
+    picker->TopMenu()->hide();
 }

@@ -232,3 +232,8 @@ TEST_F(PrintProTest, NoLabelStandsWithoutItsField) {
         for (const char* text : {"桩号", "桩型"})
             EXPECT_FALSE(label->text() == QString::fromUtf8(text) && label->isVisibleTo(&p)) << text;
 }
+
+TEST_F(PrintProTest, DropDownsAreOneLineTall) {
+    MakeDefaultProject();
+    ExpectOneLineDropDowns(Open());
+}
