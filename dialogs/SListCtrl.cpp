@@ -1,6 +1,29 @@
 #include "dialogs/SListCtrl.h"
 
+#include "views/ListGridLines.h"
+
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Rows are painted with grid lines; a row given a background colour of its own (the
+// owner's current row) shows that colour even while it is selected.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(CSListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem own(option);
+        if (index.data(Qt::BackgroundRole).isValid()) own.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(p, own, index);
+        PaintListGridLines(*p, option.rect, m_list->palette());
+    }
+
+private:
+    CSListCtrl* m_list;
+};
+
+}  // namespace
 
 CSListCtrl::CSListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
@@ -8,6 +31,7 @@ CSListCtrl::CSListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    setItemDelegate(new RowDelegate(this));
     setColumnCount(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The list control of the report output page's file list: a report-style list with
-// the framework list's calls. Its owner colours the rows itself.
+// the framework list's calls, grid lines and whole-row selection. Its owner colours the rows
+// itself, and a row's own colour shows through the selection.
 #include "platform/Colors.h"
 #include "platform/WinTypes.h"
 

@@ -12,6 +12,7 @@
 #include "platform/UiLanguage.h"
 #include "platform/WindowMessages.h"
 #include "views/FrameViewMode.h"
+#include "views/ListGridLines.h"
 #include "views/SortListCtrl.h"
 #include "views/ViewPrompts.h"
 
@@ -309,6 +310,7 @@ void CSingleAnalysisView::LayoutSpectrumPanel() {
     place(m_pFSpread, fButton);
     place(m_pDfList, dfList);
     place(m_pDfSpread, dfButton);
+    for (CSortListCtrl* list : {m_pFList, m_pDfList}) list->SetExtendedStyle(kListGridLines | kListFullRowSelect);
 }
 
 void CSingleAnalysisView::ShowSpectrumControls(bool show) {

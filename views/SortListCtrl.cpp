@@ -1,5 +1,7 @@
 #include "views/SortListCtrl.h"
 
+#include "views/ListGridLines.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@ public:
         COLORREF text = 0, back = 0;
         m_list->CellColours(index.row(), index.column(), text, back);
         p->fillRect(option.rect, ToQColor(back));
+        if (m_list->GetExtendedStyle() & kListGridLines) PaintListGridLines(*p, option.rect, m_list->palette());
         const CString s = index.data().toString();
         if (s.isEmpty()) return;
         p->save();
@@ -49,6 +52,12 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent) {
 }
 
 CSortListCtrl::~CSortListCtrl() = default;
+
+void CSortListCtrl::SetExtendedStyle(unsigned style) {
+    if (style == m_ExtendedStyle) return;
+    m_ExtendedStyle = style;
+    viewport()->update();
+}
 
 void CSortListCtrl::LoadColours() {
     const QPalette pal = palette();

@@ -49,6 +49,10 @@ public:
     COLORREF DefaultBackColour() const { return m_DefaultBack; }
     // Reads the four colours from the palette (at construction and on a palette change).
     void LoadColours();
+    // The list's extended styles; grid lines (kListGridLines) are drawn around each cell.
+    // Rows are always selected whole.
+    void SetExtendedStyle(unsigned style);
+    unsigned GetExtendedStyle() const { return m_ExtendedStyle; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +62,7 @@ protected:
 
 private:
     int m_nColumnCount = 0;
+    unsigned m_ExtendedStyle = 0;
     COLORREF m_DefaultText = 0;
     COLORREF m_DefaultBack = 0xFFFFFF;
     COLORREF m_Highlight = 0;

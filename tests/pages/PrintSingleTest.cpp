@@ -464,3 +464,27 @@ TEST_F(PrintSingleTest, TheSettingsNameTheCountInformationLayout) {
     EXPECT_FALSE(shown.contains(QString::fromUtf8("信息统计格式")));
     EXPECT_FALSE(shown.contains(QString::fromUtf8("字体系数")));
 }
+
+TEST_F(PrintSingleTest, DropDownsAreOneLineTall) {
+    MakeDefaultProject();
+    ExpectOneLineDropDowns(Open());
+}
+
+// The current row shows its colour (red 204, green 204, blue 255) though it is selected, and
+// the rows have grid lines.
+TEST_F(PrintSingleTest, TheCurrentRowShowsItsColourAndTheListItsGridLines) {
+    MakeDefaultProject();
+    CPrintSingle& p = Open();
+    CSListCtrl* list = p.FileList();
+    ASSERT_EQ(p.CurrentRow(), 1);
+    ASSERT_TRUE(list->topLevelItem(1)->isSelected());
+    list->viewport()->repaint();
+    const QImage cells = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto cell = [&](int row, int column) { return list->visualRect(list->model()->index(row, column)); };
+    const QRect current = cell(1, 2), other = cell(0, 2);
+    EXPECT_EQ(cells.pixel(current.left() + 1, current.center().y()), qRgb(204, 204, 255));
+    EXPECT_EQ(cells.pixel(other.left() + 1, other.center().y()), qRgb(255, 255, 255));
+    const unsigned grid = list->palette().color(QPalette::Active, QPalette::Mid).rgb();
+    EXPECT_EQ(cells.pixel(other.right(), other.center().y()), grid);
+    EXPECT_EQ(cells.pixel(other.left() + 1, other.bottom()), grid);
+}

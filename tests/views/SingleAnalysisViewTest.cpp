@@ -178,6 +178,31 @@ TEST_F(SpectrumPage, DoubleClickAddsDragMovesDelRemoves) {
     EXPECT_EQ(Table().bins[0][0], 200);
 }
 
+// Both lists are drawn with grid lines between their cells.
+TEST_F(SpectrumPage, TheListsHaveGridLines) {
+    for (int bin : {100, 200}) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(bin));
+    Paint();
+    for (CSortListCtrl* list : {view->FList(), view->DfList()}) {
+        EXPECT_EQ(list->GetExtendedStyle(), 0x21u);
+        list->viewport()->repaint();
+    }
+    CSortListCtrl* list = view->FList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    const QImage cells = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect first = list->visualItemRect(list->topLevelItem(0));
+    const unsigned grid = list->palette().color(QPalette::Active, QPalette::Mid).rgb();
+    COLORREF text = 0, cellBack = 0;
+    list->CellColours(0, 0, text, cellBack);
+    const unsigned back = ToRgb32(cellBack);
+    ASSERT_NE(back, grid);
+    const int midY = first.center().y();
+    const int edge = list->columnWidth(0) - 1;
+    EXPECT_EQ(cells.pixel(edge, midY), grid);            // between the two columns
+    EXPECT_EQ(cells.pixel(edge - 3, midY), back);
+    EXPECT_EQ(cells.pixel(edge - 3, first.bottom()), grid);  // below the first row
+    EXPECT_EQ(cells.pixel(edge - 3, first.bottom() - 2), back);
+}
+
 TEST_F(SpectrumPage, ContextMenuGreying) {
     auto enabled = [this] {
         std::unique_ptr<QMenu> menu(view->BuildContextMenu());
