@@ -136,6 +136,8 @@ private:
     QComboBox* m_pPageFormat = nullptr;
     QComboBox* m_pPagePosition = nullptr;
     BYTE m_bFirstInit = 1;
+    // The header and footer tabs, added once.
+    void AddHeaderFootTabs();
     QWidget* m_pSetupPanel = nullptr;
     CString m_PrinterName;
 };

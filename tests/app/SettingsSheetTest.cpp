@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include "print/pages/PrintSetDlg.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,38 @@ TEST_F(SettingsSheetTest, CaptionsRowsAndButtonsInBothLanguages) {
             return 0;
         };
         frame()->OnCommand(c.command);
+        EXPECT_TRUE(shown);
+    }
+}
+
+// The sheet is as large as its largest page: every page chosen by a click on its row shows
+// whole, the header and footer tabs of the page setup too.
+TEST_F(SettingsSheetTest, EveryPageShowsWhole) {
+    for (int command : {ID_OPTIONS_SHEET, ID_SETTINGS_SHEET}) {
+        SCOPED_TRACE(command);
+        bool shown = false;
+        onSheet = [&](CMyPropertySheet& sheet) -> int {
+            shown = true;
+            sheet.show();
+            for (int row = 0; row < sheet.PageList()->count(); ++row) {
+                QListWidget* list = sheet.PageList();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(row)).center());
+                EXPECT_EQ(sheet.CurrentPage(), row);
+                CDialogExt* page = sheet.GetPage(row);
+                EXPECT_TRUE(page->isVisible());
+                EXPECT_GE(page->width(), page->sizeHint().width()) << row;
+                EXPECT_GE(page->height(), page->sizeHint().height()) << row;
+                EXPECT_LE(page->geometry().right(), sheet.width()) << row;
+                if (auto* setup = qobject_cast<CPrintSetDlg*>(page)) {
+                    QWidget* header = setup->HeaderTab();
+                    EXPECT_TRUE(header->isVisible());
+                    EXPECT_GE(header->height(), header->sizeHint().height());
+                }
+            }
+            return 0;
+        };
+        frame()->OnCommand(command);
         EXPECT_TRUE(shown);
     }
 }
