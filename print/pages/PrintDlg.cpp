@@ -27,6 +27,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -39,6 +41,33 @@ bool g_SortAscending = true;
 
 constexpr COLORREF kCurrentRowBack = 0xFFCCCC;  // red 204, green 204, blue 255
 constexpr COLORREF kRowBack = 0xFFFFFF;
+
+// The frame a window manager put around a window (none until it has framed it).
+QMargins WindowFrameMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// Calls back once, when the watched window is first exposed (mapped and framed).
+class ExposeOnce : public QObject {
+public:
+    ExposeOnce(QWindow* window, std::function<void()> exposed) : QObject(window), m_Exposed(std::move(exposed)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && m_Exposed && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            std::function<void()> exposed = std::move(m_Exposed);
+            m_Exposed = nullptr;
+            deleteLater();
+            exposed();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_Exposed;
+};
 
 }  // namespace
 
@@ -854,7 +883,16 @@ void CPrintDlg::FitIntoScreen(const QPoint& centre) {
     // Below its full size the contents would be squeezed: the scroll bars take over.
     const QSize full = m_pContent->sizeHint().expandedTo(m_pContent->minimumSizeHint());
     m_pContent->setMinimumSize(full);
-    const QSize frame = frameGeometry().size() - geometry().size();
+    const QMargins margins = WindowFrameMargins(*this);
+    if (margins.isNull() && windowHandle() && !windowHandle()->isExposed()) {
+        // A window manager frames the page when it maps it: the page fits again then.
+        new ExposeOnce(windowHandle(), [this, centre] {
+            QTimer::singleShot(0, this, [this, centre] {
+                if (!WindowFrameMargins(*this).isNull()) FitIntoScreen(centre);
+            });
+        });
+    }
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QSize size = full;
     if (full.width() + frame.width() > area.width()) size.rheight() += bar;

@@ -76,8 +76,10 @@ public:
     // Return (1083), the close box and Escape.
     void OnCancel();
     void reject() override { OnCancel(); }
-    // Sizes the shown page to its contents within the screen's free area, centred on
-    // centre and kept inside that area; a page larger than the screen scrolls.
+    // Sizes the shown page to its contents within the screen's free area (the window
+    // manager's work area, its frame included), centred on centre and kept inside that
+    // area; a page larger than the screen scrolls. A page the window manager has not
+    // framed yet is fitted again once it is.
     void FitIntoScreen(const QPoint& centre);
     // Open a data file (1079) and delete the checked rows (1080): no control of either
     // page reaches them; the program's code and the tests call them.
