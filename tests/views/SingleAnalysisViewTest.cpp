@@ -203,6 +203,35 @@ TEST_F(SpectrumPage, TheListsHaveGridLines) {
     EXPECT_EQ(cells.pixel(edge - 3, first.bottom() - 2), back);
 }
 
+// The V1+2 tab's peak table shows its seven rows, and the mouse frequency of bin 100 at
+// dt 20 us is 100 x 10^6 / (20 x 1023) Hz.
+TEST_F(SpectrumPage, ThePeakTableShowsSevenRowsAndTheMouseFrequency) {
+    ASSERT_EQ(view->TabControl()->currentIndex(), 0);
+    ASSERT_FLOAT_EQ(doc.m_PileData.m_Header.Dt(), 20.0f);
+    QTest::mouseMove(view->viewport(), At(100));
+    Paint();
+    const auto rows = view->PeakTableRows();
+    QStringList labels;
+    for (const auto& row : rows) labels << row.first;
+    EXPECT_EQ(labels, QStringList({"F1max(Hz)", "FA1max", "F2max(Hz)", "FA2max", "F(Hz)", "FA1", "FA2"}));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[4].second.trimmed(), ":4887.59");
+
+    // The painted table: seven lines of text in its value column, one per row.
+    const QImage page = Grab();
+    const CRect table = view->PeakTableRect();
+    const int valueLeft = table.left + QFontMetrics(view->font()).horizontalAdvance("F1max(Hz)") + 6;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = table.top; y < table.bottom; ++y) {
+        bool ink = false;
+        for (int x = valueLeft; x < table.right - 2 && !ink; ++x) ink = (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    EXPECT_EQ(lines, 7);
+}
+
 TEST_F(SpectrumPage, ContextMenuGreying) {
     auto enabled = [this] {
         std::unique_ptr<QMenu> menu(view->BuildContextMenu());
@@ -493,4 +522,40 @@ TEST_F(SpectrumPage, SpreadingTheLinesChangesTheFile) {
     doc.SetModifiedFlag(false);
     view->FSpreadButton()->click();
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The pile runs from the head sample to the toe sample, both included: a click exactly on
+// either asks for the defect, a click one sample past the toe does not.
+TEST_F(SpectrumPage, RegularAnalysisClickOnTheHeadOrToeSampleAsksForTheDefect) {
+    AskingPrompts asking;
+    SetViewPrompts(&asking);
+    FrameViewMode().current = 1;
+    CPileWave& record = *doc.m_PileData.m_Records[0];
+    record.m_End = 400;  // a toe inside the diagram's time range
+    record.LayoutWave(0, 0, 800, 300);
+    view->SetLayoutValid(false);
+    Paint();
+    int head = 0, end = 0;
+    ASSERT_TRUE(record.GetHeadAndEnd(head, end));
+    ASSERT_LT(head, end);
+    const CRect diagram = record.m_DiagramRect;
+    auto xOfSample = [&](int s) {
+        for (int x = diagram.left; x < diagram.right; ++x)
+            if (record.SampleIndexAtX(true, x) >= s) return x;
+        return diagram.right - 1;
+    };
+    const int y = (diagram.top + diagram.bottom) / 2;
+    const struct {
+        int sample;
+        bool asked;
+    } clicks[] = {{head, true}, {end, true}, {end + 1, false}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.sample);
+        const int x = xOfSample(c.sample);
+        ASSERT_EQ(record.SampleIndexAtX(true, x), c.sample);
+        asking.asked.clear();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+        EXPECT_EQ(asking.asked.size(), c.asked ? 1u : 0u);
+    }
+    SetViewPrompts(nullptr);
 }
