@@ -17,6 +17,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include "views/FixedSplitterWnd.h"
 #include <QMenu>
 #include <QMenuBar>
@@ -472,6 +474,21 @@ TEST_F(FrameTest, PanelBarWidthFollowsTheDialogFont) {
     frame()->OnCommand(ID_VIEW_MAIN_PANEL);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(frame()->CommandAction(ID_VIEW_MAIN_PANEL)->isChecked());
+}
+
+// The docked panel opens wide enough for its widest row: nothing of it needs a horizontal
+// scroll.
+TEST_F(FrameTest, ThePanelOpensWideEnoughForItsWidestRow) {
+    frame()->resize(1600, 1000);
+    frame()->show();
+    QApplication::processEvents();
+    auto* area = frame()->PanelBar()->HostedView()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* content = area->widget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_GE(area->viewport()->width(), content->minimumSizeHint().width());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(FrameTest, DroppedLocalFilesOpenAndOthersAreRefused) {
