@@ -459,6 +459,14 @@ TEST_F(SpectrumPage, RegularAnalysisFace) {
 
 namespace {
 
+// The first x of the record's diagram that shows sample s or a later one.
+int XOfSample(const CPileWave& record, int s) {
+    const CRect diagram = record.m_DiagramRect;
+    for (int x = diagram.left; x < diagram.right; ++x)
+        if (record.SampleIndexAtX(true, x) >= s) return x;
+    return diagram.right - 1;
+}
+
 class AskingPrompts : public ViewPrompts {
 public:
     std::vector<DefectChoice> asked;
@@ -486,11 +494,7 @@ TEST_F(SpectrumPage, RegularAnalysisMarksDefectsOnlyInsideThePileWithoutTheHeadC
     ASSERT_TRUE(record.GetHeadAndEnd(head, end));
     ASSERT_GT(head, 0);
     const CRect diagram = record.m_DiagramRect;
-    auto xOfSample = [&](int s) {
-        for (int x = diagram.left; x < diagram.right; ++x)
-            if (record.SampleIndexAtX(true, x) >= s) return x;
-        return diagram.right - 1;
-    };
+    auto xOfSample = [&](int s) { return XOfSample(record, s); };
     const int y = (diagram.top + diagram.bottom) / 2;
     // Before the head: nothing is asked and nothing marked.
     const int before = xOfSample(head) - 3;
@@ -539,11 +543,7 @@ TEST_F(SpectrumPage, RegularAnalysisClickOnTheHeadOrToeSampleAsksForTheDefect) {
     ASSERT_TRUE(record.GetHeadAndEnd(head, end));
     ASSERT_LT(head, end);
     const CRect diagram = record.m_DiagramRect;
-    auto xOfSample = [&](int s) {
-        for (int x = diagram.left; x < diagram.right; ++x)
-            if (record.SampleIndexAtX(true, x) >= s) return x;
-        return diagram.right - 1;
-    };
+    auto xOfSample = [&](int s) { return XOfSample(record, s); };
     const int y = (diagram.top + diagram.bottom) / 2;
     const struct {
         int sample;
