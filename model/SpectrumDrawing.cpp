@@ -69,10 +69,24 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
     const AxisLayout a = LayoutFreqAxis(m_Dt, m_RefineFactor);
     dc.TextOut(plot.right - 19, plot.bottom + 4, a.unit);
     const int width = plot.Width();
-    if (a.span > 0.0f && width > 0) {
-        const int minor = SaturatingTrunc(float(width) * float(a.step) / a.span / 5.0f);
-        for (int i = 0; i < a.ticks; ++i) {
-            const int x = SaturatingTrunc(float(i) * float(a.step) * float(width) / a.span);
+    if (std::isfinite(a.span) && a.span > 0.0f && width > 0) {
+        const auto label = [&a](double value) {
+            return a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value);
+        };
+        // A tiny sample interval makes the span millions of steps wide: the ticks are then
+        // thinned so that no two labels share a label's width (the last label is the widest).
+        float step = float(a.step);
+        qint64 ticks = a.ticks;
+        const int labelWidth = std::max(1, dc.GetTextExtent(label(double(ticks - 1) * double(step) / double(a.divisor))).cx);
+        const qint64 most = std::max(1, width / labelWidth);
+        if (ticks > most && float(width) * step / a.span < float(labelWidth)) {
+            const qint64 stride = (ticks + most - 1) / most;
+            step = float(double(step) * double(stride));
+            ticks = std::min<qint64>(SaturatingTrunc(a.span / step), most);
+        }
+        const int minor = SaturatingTrunc(float(width) * step / a.span / 5.0f);
+        for (qint64 i = 0; i < ticks; ++i) {
+            const int x = SaturatingTrunc(float(i) * step * float(width) / a.span);
             dc.MoveTo(plot.left + x, plot.bottom);
             dc.LineTo(plot.left + x, plot.bottom + 5);
             for (int j = 1; j <= 4; ++j) {
@@ -80,9 +94,7 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
                 dc.LineTo(plot.left + x + j * minor, plot.bottom + 3);
             }
             if (i == 0) continue;
-            const double value = double(i) * double(a.step) / double(a.divisor);
-            dc.TextOut(plot.left + x - 6, plot.bottom + 5,
-                       a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value));
+            dc.TextOut(plot.left + x - 6, plot.bottom + 5, label(double(i) * double(step) / double(a.divisor)));
         }
     }
     dc.SetBkMode(oldMode);
