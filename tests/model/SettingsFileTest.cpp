@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -225,4 +226,32 @@ TEST(SettingsFile, ShiftAndScaleValuesAndTableIndexes) {
     CZYN_KAPDoc doc(path);
     EXPECT_EQ(doc.YiqiXinghao, 0);
     EXPECT_EQ(doc.JianceYiju, 0);
+}
+
+// A settings file edited by hand or damaged: the report font step stays inside the steps
+// the page offers, and a number of 300 000 digits reads in a moment (the number field
+// is cut to its buffer in one step, not one character at a time).
+TEST(SettingsFile, FontRateIsClampedAndLongNumbersReadFast) {
+    TempDir dir;
+    const struct { const char* stored; int loaded; } cases[] = {
+        {"-2147483648", -5}, {"-6", -5}, {"-5", -5}, {"0", 0}, {"15", 15}, {"16", 15}, {"2147483647", 15},
+    };
+    for (const auto& c : cases) {
+        const QByteArray xml = QByteArray("<Settings><UserLastParameters><FontRate>") + c.stored +
+                               "</FontRate></UserLastParameters></Settings>";
+        ASSERT_TRUE(dir.write("f.xml", xml));
+        CZYN_KAPDoc doc(dir.file("f.xml"));
+        EXPECT_EQ(doc.FontRate, c.loaded) << c.stored;
+        doc.m_SettingsPath.clear();
+    }
+    const QByteArray digits(300000, '7');
+    ASSERT_TRUE(dir.write("long.xml", "<Settings><UserLastParameters><WaveWidth>" + digits +
+                                          "</WaveWidth></UserLastParameters><DisplaySettings><MovePoint1>" +
+                                          digits + "</MovePoint1></DisplaySettings></Settings>"));
+    QElapsedTimer timer;
+    timer.start();
+    CZYN_KAPDoc doc(dir.file("long.xml"));
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(doc.WaveWidth, 2147483647);  // the 19 digits that fit, saturated as atoi does
+    doc.m_SettingsPath.clear();
 }
