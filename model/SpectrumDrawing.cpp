@@ -35,6 +35,13 @@ GdiPen CurvePenOfStyle(COLORREF colour, int styleIndex, const CDC& dc) {
     return MakeLineStylePen(LineStyle{colour, s.solid, s.width}, dc.ScaleX());
 }
 
+// The least of 1, 2, 5, 10, 20, 50, ... that is at least need (need >= 1).
+qint64 RoundStride(qint64 need) {
+    for (qint64 power = 1;; power *= 10)
+        for (qint64 m : {1, 2, 5})
+            if (m * power >= need) return m * power;
+}
+
 }  // namespace
 
 CSpectrum::AxisLayout CSpectrum::LayoutFreqAxis(float dt, int k) {
@@ -74,14 +81,17 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
             return a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value);
         };
         // A tiny sample interval makes the span millions of steps wide: the ticks are then
-        // thinned so that no two labels share a label's width (the last label is the widest).
+        // thinned by a round factor so that each label has its own width and a gap of two
+        // digits (the last label is the widest).
+        double stepValue = a.step;  // exact, for the labels
         float step = float(a.step);
         qint64 ticks = a.ticks;
-        const int labelWidth = std::max(1, dc.GetTextExtent(label(double(ticks - 1) * double(step) / double(a.divisor))).cx);
-        const qint64 most = std::max(1, width / labelWidth);
-        if (ticks > most && float(width) * step / a.span < float(labelWidth)) {
-            const qint64 stride = (ticks + most - 1) / most;
-            step = float(double(step) * double(stride));
+        const CString last = label(double(ticks - 1) * stepValue / double(a.divisor));
+        const int space = std::max(1, dc.GetTextExtent(last).cx + dc.GetTextExtent("00").cx);
+        const qint64 most = std::max(1, width / space);
+        if (ticks > most && float(width) * step / a.span < float(space)) {
+            stepValue *= double(RoundStride((ticks + most - 1) / most));
+            step = float(stepValue);
             ticks = std::min<qint64>(SaturatingTrunc(a.span / step), most);
         }
         const int minor = SaturatingTrunc(float(width) * step / a.span / 5.0f);
@@ -94,7 +104,7 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
                 dc.LineTo(plot.left + x + j * minor, plot.bottom + 3);
             }
             if (i == 0) continue;
-            dc.TextOut(plot.left + x - 6, plot.bottom + 5, label(double(i) * double(step) / double(a.divisor)));
+            dc.TextOut(plot.left + x - 6, plot.bottom + 5, label(double(i) * stepValue / double(a.divisor)));
         }
     }
     dc.SetBkMode(oldMode);

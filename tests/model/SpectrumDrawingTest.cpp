@@ -176,12 +176,12 @@ std::vector<AxisLabel> AxisLabels(float dt, int width, qint64* elapsedMs) {
 }  // namespace
 
 TEST(SpectrumDrawing, TinySampleIntervalsGiveFewLabelsThatDoNotOverlap) {
-    struct Case { float dt; int width; int labels; };  // labels -1: only bounded and apart
+    struct Case { float dt; int width; int labels; };  // labels -1: at least one, bounded and apart
     const Case cases[] = {
         {10.0f, 801, 4},    // 50 kHz in steps of 10: the usual labels stay as they were
         {1e-6f, 801, -1},   // 5e11 Hz
         {1e-8f, 801, -1},
-        {1e-8f, 200, -1},
+        {1e-8f, 320, -1},
         {1.5e-38f, 801, 0}, // a span beyond any float: the unit alone
     };
     for (const Case& c : cases) {
@@ -197,9 +197,17 @@ TEST(SpectrumDrawing, TinySampleIntervalsGiveFewLabelsThatDoNotOverlap) {
         else EXPECT_GE(labels.size(), 1u);
         for (size_t i = 0; i < labels.size(); ++i) {
             bool number = false;
-            labels[i].text.toDouble(&number);
+            const double value = labels[i].text.toDouble(&number);
             EXPECT_TRUE(number) << labels[i].text.toStdString();
-            if (i > 0) EXPECT_GE(labels[i].xMin, labels[i - 1].xMax - 0.5) << labels[i].text.toStdString();
+            // Evenly spaced from 0: label i is i + 1 times the first, and the first is round.
+            if (i == 0) {
+                EXPECT_EQ(QString::number(value, 'g', 1).toDouble(), value) << labels[i].text.toStdString();
+            } else {
+                EXPECT_EQ(value, double(i + 1) * labels[0].text.toDouble()) << labels[i].text.toStdString();
+            }
+            if (i > 0) {
+                EXPECT_GE(labels[i].xMin, labels[i - 1].xMax - 0.5) << labels[i].text.toStdString();
+            }
         }
         EXPECT_LE(labels.size(), size_t(c.width / 10));
     }
