@@ -26,6 +26,17 @@ std::vector<std::string> ChildTexts(const tinyxml2::XMLElement* e) {
     return texts;
 }
 
+// The member a settings file holding only section/key = stored gives the document.
+std::int32_t LoadedSetting(const TempDir& dir, const char* section, const char* key, const char* stored,
+                           std::int32_t CZYN_KAPDoc::*member) {
+    const QByteArray xml = QByteArray("<Settings><") + section + "><" + key + ">" + stored + "</" + key + "></" +
+                           section + "></Settings>";
+    EXPECT_TRUE(dir.write("one.xml", xml));
+    CZYN_KAPDoc doc(dir.file("one.xml"));
+    doc.m_SettingsPath.clear();
+    return doc.*member;
+}
+
 }  // namespace
 
 TEST(SettingsFile, WrittenAtExitWithEveryElementInOrder) {
@@ -165,13 +176,9 @@ TEST(SettingsFile, RefineIndexIsAPowerOfTwoWithinOneToThirtyTwo) {
     const struct { const char* stored; int loaded; } cases[] = {
         {"0", 1}, {"-4", 1}, {"1", 1}, {"3", 2}, {"7", 4}, {"32", 32}, {"33", 32}, {"1000", 32},
     };
-    for (const auto& c : cases) {
-        const QByteArray xml = QByteArray("<Settings><DisplaySettings><RefineIndex>") + c.stored +
-                               "</RefineIndex></DisplaySettings></Settings>";
-        ASSERT_TRUE(dir.write("r.xml", xml));
-        CZYN_KAPDoc doc(dir.file("r.xml"));
-        EXPECT_EQ(doc.RefineIndex, c.loaded) << c.stored;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadedSetting(dir, "DisplaySettings", "RefineIndex", c.stored, &CZYN_KAPDoc::RefineIndex), c.loaded)
+            << c.stored;
 }
 
 // The settings file is read with a size limit like the other files: a huge one is not
@@ -236,14 +243,9 @@ TEST(SettingsFile, FontRateIsClampedAndLongNumbersReadFast) {
     const struct { const char* stored; int loaded; } cases[] = {
         {"-2147483648", -5}, {"-6", -5}, {"-5", -5}, {"0", 0}, {"15", 15}, {"16", 15}, {"2147483647", 15},
     };
-    for (const auto& c : cases) {
-        const QByteArray xml = QByteArray("<Settings><UserLastParameters><FontRate>") + c.stored +
-                               "</FontRate></UserLastParameters></Settings>";
-        ASSERT_TRUE(dir.write("f.xml", xml));
-        CZYN_KAPDoc doc(dir.file("f.xml"));
-        EXPECT_EQ(doc.FontRate, c.loaded) << c.stored;
-        doc.m_SettingsPath.clear();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadedSetting(dir, "UserLastParameters", "FontRate", c.stored, &CZYN_KAPDoc::FontRate), c.loaded)
+            << c.stored;
     const QByteArray digits(300000, '7');
     ASSERT_TRUE(dir.write("long.xml", "<Settings><UserLastParameters><WaveWidth>" + digits +
                                           "</WaveWidth></UserLastParameters><DisplaySettings><MovePoint1>" +

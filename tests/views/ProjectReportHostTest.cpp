@@ -28,16 +28,12 @@ public:
     }
 };
 
-}  // namespace
-
-TEST(ProjectReportHost, BuildsTheLayoutCollectsTheListAndPrints) {
-    TempDir dir;
-    TestReportHost host;
-    host.m_doc.m_bLoaded = 1;
-    Rows rows;
-    for (int i = 1; i <= 6; ++i) {
+// Piles P1..P<count>.KDQ of the versions given by version(i), in the host's project and
+// listed in rows.
+void AddPiles(const TempDir& dir, TestReportHost& host, Rows& rows, int count, int (*version)(int)) {
+    for (int i = 1; i <= count; ++i) {
         const QString name = QString("P%1.KDQ").arg(i);
-        TestData::FileSpec spec = TestData::MakeFileSpec(1405, 2, 1024, 1);
+        TestData::FileSpec spec = TestData::MakeFileSpec(version(i), 2, 1024, 1);
         spec.Analysis.PrintSampleCount = 1024;
         ASSERT_TRUE(TestData::WriteFile(dir.file(name), spec));
         PileFileEntry e;
@@ -46,6 +42,16 @@ TEST(ProjectReportHost, BuildsTheLayoutCollectsTheListAndPrints) {
         host.m_doc.m_Project.m_Files.push_back(e);
         rows.names.push_back(name);
     }
+}
+
+}  // namespace
+
+TEST(ProjectReportHost, BuildsTheLayoutCollectsTheListAndPrints) {
+    TempDir dir;
+    TestReportHost host;
+    host.m_doc.m_bLoaded = 1;
+    Rows rows;
+    ASSERT_NO_FATAL_FAILURE(AddPiles(dir, host, rows, 6, [](int) { return 1405; }));
     CReportPrintHost print(&host);
     std::vector<CString> errors;
     print.m_OnError = [&errors](const CString& text) { errors.push_back(text); };
@@ -86,16 +92,7 @@ TEST(ProjectReportHost, AJobReadsEachFileOnce) {
     TestReportHost host;
     host.m_doc.m_bLoaded = 1;
     Rows rows;
-    for (int i = 1; i <= 7; ++i) {
-        const QString name = QString("P%1.KDQ").arg(i);
-        TestData::FileSpec spec = TestData::MakeFileSpec(i % 2 ? 1405 : 1505, 2, 1024, 1);
-        ASSERT_TRUE(TestData::WriteFile(dir.file(name), spec));
-        PileFileEntry e;
-        e.Name = name;
-        e.Path = dir.file(name);
-        host.m_doc.m_Project.m_Files.push_back(e);
-        rows.names.push_back(name);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddPiles(dir, host, rows, 7, [](int i) { return i % 2 ? 1405 : 1505; }));
     CReportPrintHost print(&host);
     for (bool layoutA : {true, false}) {
         host.m_loaded.clear();
