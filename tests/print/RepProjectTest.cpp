@@ -503,3 +503,35 @@ TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIs
     EXPECT_TRUE(m_host.m_opened.empty());
     EXPECT_FALSE(later.IsRendering());
 }
+
+// The curves a collection keeps for the drawing stay within a bound, whatever the number
+// of piles: past it they are read again for their page, which draws the same.
+TEST_F(ProjectReportTest, CurvesHeldForTheDrawingStayWithinTheirBound) {
+    TestData::FileSpec spec = TestData::MakeFileSpec(1405, 2, 4096, 1);
+    spec.Analysis.PrintSampleCount = 4096;
+    const QString path = m_dir.file("long.KDQ");
+    ASSERT_TRUE(TestData::WriteFile(path, spec));
+    CRepProjectA rep(m_host, nullptr);
+    const int piles = 260;  // about 80 KB of curves each: more than the bound holds
+    rep.SetItemPaths(QStringList(piles, path));
+    rep.CollectItems();
+    ASSERT_EQ(rep.RecordCount(), piles);
+    std::size_t held = 0;
+    int withCurves = 0;
+    for (const auto& r : rep.Records()) {
+        if (!r->record) continue;
+        ++withCurves;
+        held += r->record->m_pV1.capacity() * 4 * sizeof(float);
+    }
+    EXPECT_LE(held, CRepProjectA::kHeldCurveBytes);
+    EXPECT_GT(withCurves, 0);
+    EXPECT_LT(withCurves, piles);
+    EXPECT_FALSE(rep.Records().back()->record);
+    // A page drawn from the held curves and drawn again from curves read anew: the same.
+    QImage held1, read2;
+    ASSERT_TRUE(rep.RenderPageBitmap(held1, CRect(0, 0, 300, 400), nullptr));
+    const size_t loads = m_host.m_loaded.size();
+    ASSERT_TRUE(rep.RenderPageBitmap(read2, CRect(0, 0, 300, 400), nullptr));
+    EXPECT_EQ(m_host.m_loaded.size(), loads + size_t(rep.Grid().PerPage()));
+    EXPECT_EQ(held1, read2);
+}
