@@ -1,5 +1,6 @@
-# make run  : install what is missing, build the program and the sample project (nothing
-#             else), start the program on the sample project
+# make run  : install what is missing, build the program with what it needs at run time
+#             (report templates, language file), the tools and the sample project (no
+#             tests or benchmarks), start the program on the sample project
 # make test : install what is missing, build with sanitizers, run every test
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
@@ -14,7 +15,7 @@ deps:
 
 build: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYN_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ZYN_KAP sample_project
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	@bash scripts/run.sh $(BUILD_DIR)

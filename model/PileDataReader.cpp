@@ -337,6 +337,11 @@ void CPileData::ClampAnalysisValues() {
     m_GradeIndex = std::clamp(m_GradeIndex, 0, 13);
     m_ShapeIndex = std::clamp(m_ShapeIndex, 0, 2);
     for (std::int32_t& count : m_FreqLines.counts) count = std::clamp(count, 0, FreqLineTable::MaxLines);
+    // A line's bin is a spectrum position, at most 1024 of them; the drawing adds it to
+    // the plot's coordinates.
+    for (int g = 0; g < FreqLineTable::Groups; ++g)
+        for (int i = 0; i < m_FreqLines.counts[g]; ++i)
+            m_FreqLines.bins[g][i] = std::clamp(m_FreqLines.bins[g][i], 0, FreqLineTable::MaxBin);
     // -1 (none) or a record, the average record (index c) included.
     if (m_CurrentRecord < -1 || m_CurrentRecord > c) m_CurrentRecord = 0;
     m_PrintFirstSample = std::clamp(m_PrintFirstSample, 0, n - 1);

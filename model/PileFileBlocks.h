@@ -193,6 +193,7 @@ struct PileInfoBlock {
 struct FreqLineTable {
     static constexpr int Groups = 4;
     static constexpr int MaxLines = 25;
+    static constexpr int MaxBin = 1023;  // bins lie in 0..MaxBin
     std::int32_t counts[Groups] = {};
     std::int32_t bins[Groups][MaxLines] = {};
     void Clear() { *this = FreqLineTable(); }

@@ -10,6 +10,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace {
 
 // A settings file is a few kilobytes; a larger one (or a FIFO in its place) is not read.
@@ -56,6 +58,8 @@ void CZYN_KAPDoc::LoadSettings() {
         XmlGetChildText(QStringLiteral("LastFileName"), last, m_PileData.m_Path);
         XmlGetChildInt(&WaveWidth, last, QStringLiteral("WaveWidth"));
         XmlGetChildInt(&FontRate, last, QStringLiteral("FontRate"));
+        // The report's font step is added to font heights: held to the steps the page offers.
+        FontRate = std::clamp(FontRate, kFontRateLowest, kFontRateHighest);
         XmlGetChildInt(&YiqiXinghao, last, QStringLiteral("YiqiXinghao"));
         XmlGetChildInt(&JianceYiju, last, QStringLiteral("JianceYiju"));
         KeepIndexInTable(YiqiXinghao, kInstrumentModelCount);

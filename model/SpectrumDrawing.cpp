@@ -35,6 +35,13 @@ GdiPen CurvePenOfStyle(COLORREF colour, int styleIndex, const CDC& dc) {
     return MakeLineStylePen(LineStyle{colour, s.solid, s.width}, dc.ScaleX());
 }
 
+// The least of 1, 2, 5, 10, 20, 50, ... that is at least need (need >= 1).
+qint64 RoundStride(qint64 need) {
+    for (qint64 power = 1;; power *= 10)
+        for (qint64 m : {1, 2, 5})
+            if (m * power >= need) return m * power;
+}
+
 }  // namespace
 
 CSpectrum::AxisLayout CSpectrum::LayoutFreqAxis(float dt, int k) {
@@ -69,10 +76,27 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
     const AxisLayout a = LayoutFreqAxis(m_Dt, m_RefineFactor);
     dc.TextOut(plot.right - 19, plot.bottom + 4, a.unit);
     const int width = plot.Width();
-    if (a.span > 0.0f && width > 0) {
-        const int minor = SaturatingTrunc(float(width) * float(a.step) / a.span / 5.0f);
-        for (int i = 0; i < a.ticks; ++i) {
-            const int x = SaturatingTrunc(float(i) * float(a.step) * float(width) / a.span);
+    if (std::isfinite(a.span) && a.span > 0.0f && width > 0) {
+        const auto label = [&a](double value) {
+            return a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value);
+        };
+        // A tiny sample interval makes the span millions of steps wide: the ticks are then
+        // thinned by a round factor so that each label has its own width and a gap of two
+        // digits (the last label is the widest).
+        double stepValue = a.step;  // exact, for the labels
+        float step = float(a.step);
+        qint64 ticks = a.ticks;
+        const CString last = label(double(ticks - 1) * stepValue / double(a.divisor));
+        const int space = std::max(1, dc.GetTextExtent(last).cx + dc.GetTextExtent("00").cx);
+        const qint64 most = std::max(1, width / space);
+        if (ticks > most && float(width) * step / a.span < float(space)) {
+            stepValue *= double(RoundStride((ticks + most - 1) / most));
+            step = float(stepValue);
+            ticks = std::min<qint64>(SaturatingTrunc(a.span / step), most);
+        }
+        const int minor = SaturatingTrunc(float(width) * step / a.span / 5.0f);
+        for (qint64 i = 0; i < ticks; ++i) {
+            const int x = SaturatingTrunc(float(i) * step * float(width) / a.span);
             dc.MoveTo(plot.left + x, plot.bottom);
             dc.LineTo(plot.left + x, plot.bottom + 5);
             for (int j = 1; j <= 4; ++j) {
@@ -80,9 +104,7 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
                 dc.LineTo(plot.left + x + j * minor, plot.bottom + 3);
             }
             if (i == 0) continue;
-            const double value = double(i) * double(a.step) / double(a.divisor);
-            dc.TextOut(plot.left + x - 6, plot.bottom + 5,
-                       a.integerLabels ? CLocale::FormatText("%.0f", value) : CLocale::FormatText("%.2f", value));
+            dc.TextOut(plot.left + x - 6, plot.bottom + 5, label(double(i) * stepValue / double(a.divisor)));
         }
     }
     dc.SetBkMode(oldMode);

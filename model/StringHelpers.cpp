@@ -14,17 +14,34 @@
 namespace {
 
 // The largest prefix of text whose encoding fits in limit bytes (whole characters only).
+// Every character takes at least one byte and at most two UTF-16 units, so no prefix
+// longer than 2 x limit + 1 units fits; the cut is found by a binary search over those,
+// which keeps a long text (a number of 300 000 digits in the settings file) linear to read.
 QByteArray FitEncoded(const CString& text, std::size_t limit, QByteArray (*encode)(const CString&)) {
-    QByteArray bytes = encode(text);
-    if (std::size_t(bytes.size()) <= limit) return bytes;
-    // Cut character by character from the end until it fits.
-    CString cut = text;
-    while (!cut.isEmpty()) {
-        cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
-        bytes = encode(cut);
+    if (std::size_t(text.size()) <= 2 * limit + 1) {
+        QByteArray bytes = encode(text);
         if (std::size_t(bytes.size()) <= limit) return bytes;
     }
-    return QByteArray();
+    // The prefix of k units, shortened so that it never splits a surrogate pair.
+    auto prefix = [&text, encode](qsizetype k) {
+        if (k > 0 && k < text.size() && text.at(k).isLowSurrogate()) --k;
+        return encode(text.left(k));
+    };
+    // The empty prefix fits; the whole text or 2 x limit + 2 units do not.
+    qsizetype fits = 0;
+    qsizetype over = qsizetype(std::min<std::size_t>(std::size_t(text.size()), 2 * limit + 2));
+    QByteArray best;
+    while (over - fits > 1) {
+        const qsizetype mid = fits + (over - fits) / 2;
+        QByteArray bytes = prefix(mid);
+        if (std::size_t(bytes.size()) <= limit) {
+            fits = mid;
+            best = std::move(bytes);
+        } else {
+            over = mid;
+        }
+    }
+    return best;
 }
 
 QByteArray AnsiPrefix(const CString& text) { return FitEncoded(text, 19, CodePage::ToAnsi); }

@@ -43,7 +43,8 @@ public:
     std::int32_t FillWave = 0;         // 0 none, 1 positive, 2 negative, 3 both
     std::int32_t ShowStyle = 1;        // 1 time, 2 length
     std::int32_t WaveWidth = 2;
-    std::int32_t FontRate = 0;
+    std::int32_t FontRate = 0;         // report font step, kFontRateLowest..kFontRateHighest
+    static constexpr std::int32_t kFontRateLowest = -5, kFontRateHighest = 15;
     std::int32_t YiqiXinghao = 0;      // index into InstrumentModelNames
     std::int32_t JianceYiju = 0;       // index into TestStandardNames
     std::uint8_t m_bSameScale = 0;

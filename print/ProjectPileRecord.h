@@ -36,8 +36,9 @@ struct ProjectPileRecord {
     CString testAddress;
     CString secondText;        // the text after the test date (the construction company first)
     QDateTime buildDate;
-    // The pile's current record, prepared for drawing; a report's records hold it only
-    // while their block is drawn (it is read again from path).
+    // The pile's current record, prepared for drawing; a report's records hold it from
+    // their collection (within a bound of memory) or their reading again from path until
+    // their block is drawn.
     std::unique_ptr<CPileWave> record;
     CString conclusion;
     int firstSample = 0, sampleCount = 0;

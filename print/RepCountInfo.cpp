@@ -1,18 +1,16 @@
 #include "print/RepCountInfo.h"
 
 #include "export/WordOffice.h"
+#include "model/PileData.h"
 #include "model/PrintInfos.h"
 #include "model/ProjectInfo.h"
 #include "model/StartupTables.h"
-#include "model/StringHelpers.h"
 #include "model/ZYN_KAPDoc.h"
-#include "platform/BinaryStream.h"
 #include "platform/FileException.h"
 #include "print/ReportFileList.h"
 #include "print/ReportHost.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -42,59 +40,44 @@ CRepCountInfo::CRepCountInfo(ReportHost& host, const ReportFileList* files, int 
 
 void CRepCountInfo::CollectItems() {
     m_Items.clear();
+    std::vector<CFileException> unread;
     for (const CString& path : TickedFilePaths(m_pFiles)) {
         CountInfoItem item;
-        if (ReadFileInfo(item, path)) m_Items.push_back(item);
+        try {
+            ReadFileInfo(item, path);
+        } catch (const CFileException& e) {
+            // A file that cannot be read is named; the table goes on with the others.
+            unread.push_back(e);
+            continue;
+        }
+        m_Items.push_back(item);
     }
+    if (!unread.empty()) ReportFilesNotRead(unread);
 }
 
-bool CRepCountInfo::ReadFileInfo(CountInfoItem& item, const CString& path) {
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    BinaryReader in(&file);
-    try {
-        in.seek(10);
-        const std::int32_t version = in.readInt32();
-        if (!in.ok() || (version != 1205 && version != 1405 && version != 2001)) return false;
-        in.seek(42);
-        const std::int32_t offset = in.readInt32();
-        if (!in.ok() || offset < 0 || qint64(offset) + 12 > in.size() || !in.seek(qint64(offset) + 12)) return false;
-        CString text;
-        CountInfoItem read;
-        ReadLengthPrefixedString(in, read.pileNumber);
-        ReadLengthPrefixedString(in, text);
-        read.buildDate = ParseDateText(text);
-        in.skip(1);
-        ReadLengthPrefixedString(in, text);
-        ReadLengthPrefixedString(in, text);
-        read.testDate = ParseDateText(text);
-        ReadLengthPrefixedString(in, text);
-        ReadLengthPrefixedString(in, text);
-        read.length = in.readFloat();
-        read.waveSpeed = in.readInt32();
-        ReadLengthPrefixedString(in, read.pileClass);
-        read.gradeIndex = in.readInt32();
-        read.shape = in.readInt32();
-        in.skip(524);
-        read.diameter = in.readFloat();
-        read.baseSize = in.readFloat();
-        in.skip(12);
-        ReadLengthPrefixedString(in, text);
-        ReadLengthPrefixedString(in, read.conclusion);
-        ReadLengthPrefixedString(in, read.remark);
-        if (version != 1205) {
-            ReadLengthPrefixedString(in, text);
-            in.skip(97);
-            read.secondSize = in.readFloat();
-            read.baseSecondSize = in.readFloat();
-        }
-        if (!in.ok()) return false;
-        item = read;
-        return true;
-    } catch (const CFileException&) {
-        return false;  // a text whose length runs past the file
-    }
+void CRepCountInfo::ReadFileInfo(CountInfoItem& item, const CString& path) {
+    // The program's checked reader, for a file of any version: what a file without a
+    // saved analysis does not hold comes from its header, as the program shows it.
+    CPileData pile;
+    pile.LoadFile(path);
+    CountInfoItem read;
+    read.pileNumber = pile.m_PileNumber;
+    read.conclusion = pile.m_Description;
+    read.testDate = pile.m_TestDate;
+    read.buildDate = pile.m_BuildDate;
+    read.length = pile.m_Length;
+    read.diameter = pile.m_Diameter;
+    read.baseSize = pile.m_BaseSize;
+    read.waveSpeed = pile.m_WaveSpeed;
+    read.pileClass = pile.m_ClassText;
+    read.gradeIndex = pile.m_GradeIndex;
+    read.remark = pile.m_Remarks;
+    read.shape = pile.m_ShapeIndex;
+    // Versions 1 and 1205 hold no second dimensions: 0.
+    const bool noSecond = pile.m_Version == 1 || pile.m_Version == 1205;
+    read.secondSize = noSecond ? 0.0f : pile.m_SecondSize;
+    read.baseSecondSize = noSecond ? 0.0f : pile.m_SecondBaseSize;
+    item = read;
 }
 
 void CRepCountInfo::FormatRows(std::vector<CountInfoRow>& rows) const {

@@ -42,9 +42,9 @@ public:
     // empty after the message that said why none was written.
     CString WriteWordDocument(const CString& outputPath = CString());
 
-    // The summary of a data file of version 1205, 1405 or 2001; false for any other file
-    // or one that cannot be read whole.
-    static bool ReadFileInfo(CountInfoItem& item, const CString& path);
+    // The summary of a data file of any version, read through the program's checked
+    // reader. Raises CFileException naming the file when it cannot be read.
+    static void ReadFileInfo(CountInfoItem& item, const CString& path);
     // One row per item, in order.
     void FormatRows(std::vector<CountInfoRow>& rows) const;
 

@@ -28,9 +28,6 @@ constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 
 CString Fixed2(float v) { return QString::asprintf("%.2f", double(v)); }
 
-// The versions whose analysis section the project report reads.
-bool IsProjectVersion(int version) { return version == 1205 || version == 1405 || version == 2001; }
-
 }  // namespace
 
 ProjectPileRecord::ProjectPileRecord() = default;
@@ -110,24 +107,50 @@ std::vector<std::pair<CString, CString>> CRepProjectA::ChosenFiles(bool selectio
     return files;
 }
 
+namespace {
+
+// The memory a record's curves take (the record object and its sample arrays).
+std::size_t HeldCurveBytes(const CPileWave& w) {
+    const std::size_t samples = w.m_pDisplayV1.capacity() + w.m_pDisplayV2.capacity() + w.m_pV1.capacity() +
+                                w.m_pV2.capacity() + w.m_pVup.capacity();
+    return sizeof(CPileWave) + samples * sizeof(float);
+}
+
+}  // namespace
+
 void CRepProjectA::CollectFrom(const std::vector<std::pair<CString, CString>>& files) {
     m_Records.clear();
-    // Read into a list of their own first: a file that fails leaves no half report.
     std::vector<std::unique_ptr<ProjectPileRecord>> records;
     records.reserve(files.size());
+    std::vector<CFileException> unread;
+    std::size_t held = 0;
     for (const auto& [path, number] : files) {
         auto record = std::make_unique<ProjectPileRecord>();
-        if (!ReadPileFile(*record, path)) continue;
+        try {
+            if (!ReadPileFile(*record, path)) CFileException::Throw(CFileException::invalidFile, -1, path);
+        } catch (const CFileException& e) {
+            // A file that cannot be read is named; the report goes on with the others.
+            unread.push_back(e);
+            continue;
+        }
         if (!number.isEmpty() || m_pFiles) record->pileNumber = number;
-        // The curves are read again when the pile's page is drawn, so that a report of
-        // many piles holds the curves of one page at a time.
-        record->record.reset();
+        // The curves read here serve the drawing of the same job and are let go after
+        // their page; beyond a bound they are let go now and read again for their page,
+        // so that the memory of a report does not grow with its piles.
+        const std::size_t bytes = HeldCurveBytes(*record->record);
+        if (held + bytes <= kHeldCurveBytes) held += bytes;
+        else record->record.reset();
         records.push_back(std::move(record));
     }
     m_Records = std::move(records);
+    m_Unread = unread;
+    if (!unread.empty()) ReportFilesNotRead(unread);
 }
 
-void CRepProjectA::CollectItems() { CollectFrom(ChosenFiles(false)); }
+void CRepProjectA::CollectItems() {
+    CollectFrom(ChosenFiles(false));
+    m_bCollected = true;
+}
 
 bool CRepProjectA::ReadPileFile(ProjectPileRecord& r, const CString& path) {
     const CZYN_KAPDoc& doc = Document();
@@ -142,7 +165,6 @@ bool CRepProjectA::ReadPileFile(ProjectPileRecord& r, const CString& path) {
     // every length and offset is held to the file's size before it sizes anything.
     CPileData pile;
     Host().LoadPileFile(pile, path);
-    if (!IsProjectVersion(pile.m_Version)) return false;
 
     r.pileNumber = pile.m_PileNumber;
     r.buildDate = pile.m_BuildDate;
@@ -163,6 +185,9 @@ bool CRepProjectA::ReadPileFile(ProjectPileRecord& r, const CString& path) {
     r.remark = pile.m_Remarks;
     r.firstSample = pile.m_PrintFirstSample;
     r.sampleCount = pile.m_PrintSampleCount;
+    // Version 1205 holds no second dimensions: the diameter stands in, the base's is 0.
+    // The reader gives every other version its own (from the header for a file without
+    // a saved analysis).
     r.secondDimension = pile.m_Version == 1205 ? pile.m_Diameter : pile.m_SecondSize;
     r.baseSecondDimension = pile.m_Version == 1205 ? 0.0f : pile.m_SecondBaseSize;
 
@@ -353,14 +378,14 @@ bool CRepProjectA::LoadCurves(ProjectPileRecord& record) {
 }
 
 void CRepProjectA::DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts) {
-    const bool loaded = LoadCurves(record);
+    LoadCurves(record);
     try {
         DrawBlock(dc, record, fitFonts);
     } catch (...) {
-        if (loaded) record.record.reset();
+        record.record.reset();
         throw;
     }
-    if (loaded) record.record.reset();
+    record.record.reset();  // the curves are let go after their block
 }
 
 void CRepProjectA::PaintBlocks(CDC& dc, int page) {
@@ -445,7 +470,8 @@ bool CRepProjectA::ExportPileBitmap(const CString& path) {
 bool CRepProjectA::ExportEmf() {
     m_EmfWritten.clear();
     m_EmfFailed.clear();
-    CollectItems();
+    // A builder made for this export has collected already: the files are read once.
+    if (!m_bCollected) CollectItems();
     // No pile, no picture: no dialog and nothing opened.
     if (m_Records.empty()) return false;
     m_bRender = true;

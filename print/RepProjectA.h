@@ -6,13 +6,15 @@
 // exports one metafile per page, renders the page preview and one pile's block as a
 // bitmap, and draws one pile's block for the database picture.
 //
-// A chosen file that cannot be read (missing, unreadable, damaged) raises its
-// CFileException from CollectItems, so that no report of part of the piles is made; a
-// file of a version the project report does not take is left out without a message.
-// The records keep the values of their blocks; the curves are read again for the page
-// being drawn and let go after it, so the memory of a report does not grow with its
-// piles. A file that can no longer be read then raises its error from the drawing
-// (PrintPage, RenderPageBitmap, ExportEmf, DrawPilePage).
+// Every chosen file is read through the program's checked reader, whatever its version;
+// a file that cannot be read (missing, unreadable, damaged) is named in a message and the
+// report goes on with the others. The records keep the values of their blocks and the
+// curves read with them, which the drawing of the same job takes and lets go after their
+// page; past a bound of memory the curves are let go at once and read again for their
+// page, so the memory of a report does not grow with its piles. A file that can no
+// longer be read then raises its error from the drawing (PrintPage, RenderPageBitmap,
+// ExportEmf, DrawPilePage).
+#include "platform/FileException.h"
 #include "print/ProjectLayout.h"
 #include "print/ProjectPileRecord.h"
 #include "print/ReportBuilder.h"
@@ -63,8 +65,9 @@ public:
     // The data files the report reads when it has no file list (in order, all chosen);
     // the pile number is then the file's own.
     void SetItemPaths(const QStringList& paths) { m_ItemPaths = paths; }
-    // Reads one data file into a record; false for a version the report does not take.
-    // Raises CFileException naming the file when it cannot be read.
+    // Reads one data file of any version into a record, its curves prepared for drawing;
+    // false when it holds no record. Raises CFileException naming the file when it cannot
+    // be read.
     bool ReadPileFile(ProjectPileRecord& record, const CString& path);
 
     // One pile's block: the database picture and the word-processor blocks draw record r
@@ -83,6 +86,10 @@ public:
     const QStringList& EmfFilesFailed() const { return m_EmfFailed; }
 
     const std::vector<std::unique_ptr<ProjectPileRecord>>& Records() const { return m_Records; }
+    // The errors of the chosen files the last collection could not read, in list order.
+    const std::vector<CFileException>& UnreadFiles() const { return m_Unread; }
+    // The most memory the curves read by a collection take while they wait for their page.
+    static constexpr std::size_t kHeldCurveBytes = 16u << 20;
     int RecordCount() const { return int(m_Records.size()); }
     ProjectGrid Grid() const { return ProjectGridOf(Settings(), IsCoded()); }
     virtual bool IsCoded() const { return false; }
@@ -99,7 +106,7 @@ protected:
     void PaintBlocks(CDC& dc, int page);
     // One pile's block into the block rectangle laid out last.
     virtual void DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts);
-    // Reads the record's curves again when they are not held; true when it read them.
+    // Reads the record's curves again when they are not held (any more); true when it read them.
     // Raises CFileException naming the file when it can no longer be read.
     bool LoadCurves(ProjectPileRecord& record);
     // DrawBlock with the record's curves read for the drawing and let go after it.
@@ -119,6 +126,8 @@ protected:
     const ReportFileList* m_pFiles;
     QStringList m_ItemPaths;
     std::vector<std::unique_ptr<ProjectPileRecord>> m_Records;
+    std::vector<CFileException> m_Unread;
+    bool m_bCollected = false;  // a collection was made (an export of this builder reads no more)
     QImage m_PageBitmap;
     QStringList m_EmfWritten, m_EmfFailed;
 };

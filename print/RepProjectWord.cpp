@@ -67,18 +67,18 @@ private:
 void CRepProjectA::DrawWordPicture(int r, CDC& dc, const CRect& rect, const GdiFont& font) {
     if (r < 0 || r >= RecordCount()) return;
     ProjectPileRecord& record = *m_Records[size_t(r)];
-    const bool loaded = LoadCurves(record);
+    LoadCurves(record);
     const bool wasRendering = m_bRender;
     m_bRender = true;  // the pile sketch is drawn
     try {
         DrawRecordCurves(dc, record, rect, font);
     } catch (...) {
         m_bRender = wasRendering;
-        if (loaded) record.record.reset();
+        record.record.reset();
         throw;
     }
     m_bRender = wasRendering;
-    if (loaded) record.record.reset();
+    record.record.reset();  // the curves are let go after their picture
 }
 
 CString CRepProjectA::WriteWordDocument(const CString& outputPath) {
@@ -87,7 +87,8 @@ CString CRepProjectA::WriteWordDocument(const CString& outputPath) {
     CWordOffice& word = GetWordOffice();
     if (!word.NewFromTemplate(QDir(folder).filePath(CWordOffice::TemplateName(WordTemplate::Project)))) return CString();
     try {
-        if (m_pFiles || m_Records.empty()) CollectItems();
+        // A builder made for this export has collected already: the files are read once.
+        if (!m_bCollected) CollectItems();
         ProjectWordSource source(*this);
         if (!word.WriteProjectReport(source, Settings(), IsCoded(), Host().WorkFolder())) return CString();
     } catch (const CFileException& e) {

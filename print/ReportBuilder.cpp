@@ -2,6 +2,7 @@
 
 #include "model/PrintInfos.h"
 #include "model/ZYN_KAPDoc.h"
+#include "platform/FileException.h"
 #include "platform/NumericCast.h"
 #include "print/ReportFileList.h"
 #include "print/ReportHost.h"
@@ -41,6 +42,15 @@ const GdiFont* CReportBuilder::CreateReportFont(int, CDC&, int) { return nullptr
 void CReportBuilder::ReportFilesNotWritten(const QStringList& paths) {
     Prompts().PlainMessageBox((UiLanguage::IsEnglish() ? CString("Not written: ") : QString::fromUtf8("未能写出: ")) +
                                   paths.join("; "),
+                              AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CReportBuilder::ReportFilesNotRead(const std::vector<CFileException>& errors) {
+    const bool english = UiLanguage::IsEnglish();
+    QStringList lines;
+    for (const CFileException& e : errors) lines << e.GetErrorMessage(english);
+    Prompts().PlainMessageBox((english ? CString("Left out of the report:\n") : QString::fromUtf8("未列入报告:\n")) +
+                                  lines.join("\n"),
                               AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -77,6 +77,9 @@ public:
 protected:
     // The message that names the picture files an export could not write.
     static void ReportFilesNotWritten(const QStringList& paths);
+    // The message that names the chosen data files a report could not read, each with its
+    // error; the report is made of the others.
+    static void ReportFilesNotRead(const std::vector<class CFileException>& errors);
     // The paths of the ticked rows of a report page's file list, in list order.
     QStringList TickedFilePaths(const class ReportFileList* files) const;
     // The font slot that CreateReportFont fills.

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -23,6 +24,17 @@ std::vector<std::string> ChildTexts(const tinyxml2::XMLElement* e) {
     for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
         texts.push_back(std::string(c->Name()) + "=" + (c->GetText() ? c->GetText() : ""));
     return texts;
+}
+
+// The member a settings file holding only section/key = stored gives the document.
+std::int32_t LoadedSetting(const TempDir& dir, const char* section, const char* key, const char* stored,
+                           std::int32_t CZYN_KAPDoc::*member) {
+    const QByteArray xml = QByteArray("<Settings><") + section + "><" + key + ">" + stored + "</" + key + "></" +
+                           section + "></Settings>";
+    EXPECT_TRUE(dir.write("one.xml", xml));
+    CZYN_KAPDoc doc(dir.file("one.xml"));
+    doc.m_SettingsPath.clear();
+    return doc.*member;
 }
 
 }  // namespace
@@ -164,13 +176,9 @@ TEST(SettingsFile, RefineIndexIsAPowerOfTwoWithinOneToThirtyTwo) {
     const struct { const char* stored; int loaded; } cases[] = {
         {"0", 1}, {"-4", 1}, {"1", 1}, {"3", 2}, {"7", 4}, {"32", 32}, {"33", 32}, {"1000", 32},
     };
-    for (const auto& c : cases) {
-        const QByteArray xml = QByteArray("<Settings><DisplaySettings><RefineIndex>") + c.stored +
-                               "</RefineIndex></DisplaySettings></Settings>";
-        ASSERT_TRUE(dir.write("r.xml", xml));
-        CZYN_KAPDoc doc(dir.file("r.xml"));
-        EXPECT_EQ(doc.RefineIndex, c.loaded) << c.stored;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadedSetting(dir, "DisplaySettings", "RefineIndex", c.stored, &CZYN_KAPDoc::RefineIndex), c.loaded)
+            << c.stored;
 }
 
 // The settings file is read with a size limit like the other files: a huge one is not
@@ -225,4 +233,27 @@ TEST(SettingsFile, ShiftAndScaleValuesAndTableIndexes) {
     CZYN_KAPDoc doc(path);
     EXPECT_EQ(doc.YiqiXinghao, 0);
     EXPECT_EQ(doc.JianceYiju, 0);
+}
+
+// A settings file edited by hand or damaged: the report font step stays inside the steps
+// the page offers, and a number of 300 000 digits reads in a moment (the number field
+// is cut to its buffer in one step, not one character at a time).
+TEST(SettingsFile, FontRateIsClampedAndLongNumbersReadFast) {
+    TempDir dir;
+    const struct { const char* stored; int loaded; } cases[] = {
+        {"-2147483648", -5}, {"-6", -5}, {"-5", -5}, {"0", 0}, {"15", 15}, {"16", 15}, {"2147483647", 15},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadedSetting(dir, "UserLastParameters", "FontRate", c.stored, &CZYN_KAPDoc::FontRate), c.loaded)
+            << c.stored;
+    const QByteArray digits(300000, '7');
+    ASSERT_TRUE(dir.write("long.xml", "<Settings><UserLastParameters><WaveWidth>" + digits +
+                                          "</WaveWidth></UserLastParameters><DisplaySettings><MovePoint1>" +
+                                          digits + "</MovePoint1></DisplaySettings></Settings>"));
+    QElapsedTimer timer;
+    timer.start();
+    CZYN_KAPDoc doc(dir.file("long.xml"));
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(doc.WaveWidth, 2147483647);  // the 19 digits that fit, saturated as atoi does
+    doc.m_SettingsPath.clear();
 }

@@ -1,12 +1,19 @@
 // The spectrum plot drawn into images: the lobe fill of refined spectra, coincident
-// lines in their own colour, f' lines shorter than f lines, and degenerate plots (no
-// width or height, a zero spectrum, a record of one sample) that draw nothing.
+// lines in their own colour, f' lines shorter than f lines, degenerate plots (no width
+// or height, a zero spectrum, a record of one sample) that draw nothing, and the
+// frequency labels of tiny sample intervals printed to PDF and read back.
 #include "model/LineStyleTable.h"
 #include "model/PileWave.h"
 #include "model/Spectrum.h"
 #include "platform/Colors.h"
 #include "platform/DrawContext.h"
 
+#include "support/PdfReadBack.h"
+#include "support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -123,5 +130,85 @@ TEST(SpectrumDrawing, DegeneratePlotsDrawNothing) {
             const unsigned v1 = ToRgb32(CurveFormatTable[CurveV1].Color);
             EXPECT_EQ(CountColour(image, CRect(2, 3, 479, 279), v1), 0) << c.name;
         }
+    }
+}
+
+namespace {
+
+struct AxisLabel {
+    double xMin, xMax;
+    QString text;
+};
+
+// The words printed below the plot (the frequency labels and the unit), left to right.
+std::vector<AxisLabel> AxisLabels(float dt, int width, qint64* elapsedMs) {
+    TempDir dir;
+    const QString path = dir.file("spectrum.pdf");
+    auto w = FlatRecord();
+    w->m_Dt = dt;
+    CSpectrum s(w.get());
+    s.SetLayout(0, 0, width, 420, true);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(96);
+        writer.setPageSize(QPageSize(QSizeF(width + 40, 500), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        CDC dc(&writer, 96, 96, true);
+        QElapsedTimer timer;
+        timer.start();
+        s.Draw(dc);
+        *elapsedMs = timer.elapsed();
+    }
+    const QString boxes = pdf::Run("pdftotext", {"-bbox", path, "-"});
+    const double plotBottomPt = s.m_PlotRect.bottom * 72.0 / 96.0;
+    std::vector<AxisLabel> labels;
+    static const QRegularExpression word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(2).toDouble() < plotBottomPt) continue;
+        labels.push_back({match.captured(1).toDouble(), match.captured(3).toDouble(), match.captured(4)});
+    }
+    std::sort(labels.begin(), labels.end(), [](const AxisLabel& a, const AxisLabel& b) { return a.xMin < b.xMin; });
+    return labels;
+}
+
+}  // namespace
+
+TEST(SpectrumDrawing, TinySampleIntervalsGiveFewLabelsThatDoNotOverlap) {
+    struct Case { float dt; int width; int labels; };  // labels -1: at least one, bounded and apart
+    const Case cases[] = {
+        {10.0f, 801, 4},    // 50 kHz in steps of 10: the usual labels stay as they were
+        {1e-6f, 801, -1},   // 5e11 Hz
+        {1e-8f, 801, -1},
+        {1e-8f, 320, -1},
+        {1.5e-38f, 801, 0}, // a span beyond any float: the unit alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        qint64 ms = 0;
+        const std::vector<AxisLabel> words = AxisLabels(c.dt, c.width, &ms);
+        EXPECT_LT(ms, 2000);
+        ASSERT_FALSE(words.empty());
+        std::vector<AxisLabel> labels;
+        for (const AxisLabel& l : words)
+            if (!l.text.endsWith("Hz")) labels.push_back(l);
+        if (c.labels >= 0) EXPECT_EQ(int(labels.size()), c.labels);
+        else EXPECT_GE(labels.size(), 1u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            bool number = false;
+            const double value = labels[i].text.toDouble(&number);
+            EXPECT_TRUE(number) << labels[i].text.toStdString();
+            // Evenly spaced from 0: label i is i + 1 times the first, and the first is round.
+            if (i == 0) {
+                EXPECT_EQ(QString::number(value, 'g', 1).toDouble(), value) << labels[i].text.toStdString();
+            } else {
+                EXPECT_EQ(value, double(i + 1) * labels[0].text.toDouble()) << labels[i].text.toStdString();
+            }
+            if (i > 0) {
+                EXPECT_GE(labels[i].xMin, labels[i - 1].xMax - 0.5) << labels[i].text.toStdString();
+            }
+        }
+        EXPECT_LE(labels.size(), size_t(c.width / 10));
     }
 }

@@ -55,6 +55,26 @@ TEST(AnsiTexts, FixedFieldsAndNulRules) {
     EXPECT_EQ(CStringToAnsi(buf, sizeof buf, QString::fromUtf8("桩桩桩桩")), 6);  // cut at a character
     EXPECT_EQ(QByteArray(buf), QByteArray("\xD7\xAE\xD7\xAE\xD7\xAE"));
 
+    // Cut at whole characters, surrogate pairs included, whatever the text's length.
+    const struct { CString text; std::size_t size; QByteArray bytes; } cuts[] = {
+        {QString::fromUtf8("桩号12"), 6, "\xD7\xAE\xBA\xC5\x31"},
+        {QString::fromUtf8("a桩"), 3, "a"},
+        {QString::fromUtf8("abc"), 4, "abc"},
+        {QString(100000, u'9'), 8, "9999999"},
+        {QString::fromUtf8("桩") + QString(50000, u'x'), 4, "\xD7\xAEx"},
+        {QString(), 4, ""},
+    };
+    for (const auto& c : cuts) {
+        char out[16] = {};
+        EXPECT_EQ(CStringToAnsi(out, c.size, c.text), int(c.bytes.size())) << c.text.left(8).toStdString();
+        EXPECT_EQ(QByteArray(out), c.bytes) << c.text.left(8).toStdString();
+    }
+    char utf8[8];
+    const CString emoji = QString::fromUtf8("a\xF0\x9F\x98\x80\xF0\x9F\x98\x80");  // a + two 4-byte characters
+    EXPECT_EQ(CStringToUtf8(utf8, 8, emoji), 5);
+    EXPECT_EQ(QByteArray(utf8), QByteArray("a\xF0\x9F\x98\x80"));
+    EXPECT_EQ(CStringToUtf8(utf8, 5, emoji), 1);
+
     char16_t wide[25] = {u'P', u'1', 0};
     char ansi[50];
     EXPECT_EQ(FixedFieldToAnsi(wide, ansi), 50);

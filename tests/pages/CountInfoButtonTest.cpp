@@ -91,13 +91,14 @@ TEST_P(CountInfoButtonTest, NoTickedPileAndAFileThatCannotBeRead) {
     Click(0);
     ASSERT_EQ(host.reports.m_opened.size(), 1u);
     EXPECT_EQ(PileNumbers(host.reports.m_opened[0]), QStringList());
-    // A ticked file that has gone is left out of the table without a message.
+    // A ticked file that has gone is named in a message; the table holds the others.
     p.CheckAllRows(true);
     ASSERT_TRUE(QFile::remove(PathOf("P3.KDQ")));
     Click(0);
     ASSERT_EQ(host.reports.m_opened.size(), 2u);
     EXPECT_EQ(PileNumbers(host.reports.m_opened[1]), QStringList({"P-10", "P-2"}));
-    EXPECT_TRUE(prompts.shown().empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(PathOf("P3.KDQ"))) << prompts.last().text.toStdString();
 }
 
 TEST_P(CountInfoButtonTest, AMissingTemplateIsNamedAndNothingIsWritten) {

@@ -5,6 +5,7 @@
 // the writer fills is refused before anything is written.
 #include "export/WordOffice.h"
 #include "model/PrintInfos.h"
+#include "platform/FileException.h"
 #include "platform/WordDocument.h"
 #include "print/RepCountInfo.h"
 #include "print/ReportFileList.h"
@@ -74,7 +75,7 @@ protected:
             const QString path = m_dir.file(QString("C%1.KDQ").arg(i));
             EXPECT_TRUE(TestData::WriteFile(path, Spec(2001, QString("C-%1").arg(i + 1), 0)));
             CountInfoItem item;
-            EXPECT_TRUE(CRepCountInfo::ReadFileInfo(item, path));
+            EXPECT_NO_THROW(CRepCountInfo::ReadFileInfo(item, path));
             rep->Items().push_back(item);
         }
         return rep;
@@ -83,12 +84,14 @@ protected:
 
 }  // namespace
 
-TEST_F(RepCountInfoTest, SummaryOfEachAcceptedVersion) {
-    for (int version : {1205, 1405, 2001}) {
+TEST_F(RepCountInfoTest, SummaryOfEveryVersion) {
+    for (int version : TestData::kAllVersions) {
         const QString path = m_dir.file(QString("V%1.KDQ").arg(version));
         ASSERT_TRUE(TestData::WriteFile(path, Spec(version, U("桩-") + QString::number(version), 1)));
         CountInfoItem item;
-        ASSERT_TRUE(CRepCountInfo::ReadFileInfo(item, path)) << version;
+        ASSERT_NO_THROW(CRepCountInfo::ReadFileInfo(item, path)) << version;
+        // A file without a saved analysis holds none of these: the header's values stand.
+        if (version == 1 || version == 2000) continue;
         EXPECT_EQ(item.pileNumber, U("桩-") + QString::number(version));
         EXPECT_EQ(item.testDate.date(), QDate(2019, 3, 5));
         EXPECT_EQ(item.buildDate.date(), QDate(2019, 3, 4));
@@ -102,11 +105,10 @@ TEST_F(RepCountInfoTest, SummaryOfEachAcceptedVersion) {
         EXPECT_EQ(item.conclusion, U("桩身完整"));
         EXPECT_EQ(item.remark, U("备注<&>"));
         // Version 1205 holds no second dimensions.
-        EXPECT_FLOAT_EQ(item.secondSize, version == 1205 ? 0.0f : 400.0f);
-        EXPECT_FLOAT_EQ(item.baseSecondSize, version == 1205 ? 0.0f : 700.0f);
+        EXPECT_FLOAT_EQ(item.secondSize, version == 1205 ? 0.0f : 400.0f) << version;
+        EXPECT_FLOAT_EQ(item.baseSecondSize, version == 1205 ? 0.0f : 700.0f) << version;
     }
-    // Other versions, a cut file, a damaged text length, no file and a folder: refused.
-    ASSERT_TRUE(TestData::WriteFile(m_dir.file("v1505.KDQ"), Spec(1505, "X", 0)));
+    // A cut file, a damaged text length, no file and a folder: refused, naming the file.
     const QByteArray whole = TestData::BuildFile(Spec(2001, "X", 0)).bytes;
     const qint32 offset = qFromLittleEndian<qint32>(whole.constData() + 42);
     m_dir.write("cut.KDQ", whole.left(offset + 80));  // inside the summary's fields
@@ -114,8 +116,14 @@ TEST_F(RepCountInfoTest, SummaryOfEachAcceptedVersion) {
     qToLittleEndian<qint32>(0x7FFFFFF0, damaged.data() + offset + 12);
     m_dir.write("damaged.KDQ", damaged);
     CountInfoItem item;
-    for (const char* name : {"v1505.KDQ", "cut.KDQ", "damaged.KDQ", "none.KDQ", ""})
-        EXPECT_FALSE(CRepCountInfo::ReadFileInfo(item, m_dir.file(name))) << name;
+    for (const char* name : {"cut.KDQ", "damaged.KDQ", "none.KDQ", ""}) {
+        try {
+            CRepCountInfo::ReadFileInfo(item, m_dir.file(name));
+            ADD_FAILURE() << name << " was read";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_strFileName, m_dir.file(name)) << name;
+        }
+    }
 }
 
 TEST_F(RepCountInfoTest, RowTextsFollowTheChosenColumns) {
@@ -237,7 +245,7 @@ TEST_F(RepCountInfoTest, TemplateWithoutABookmarkIsRefused) {
     EXPECT_EQ(prompts.last().text, U("CountInfoReportA.dotx模板文件不存在!"));
 }
 
-TEST_F(RepCountInfoTest, CollectsTheTickedReadableFilesOfTheList) {
+TEST_F(RepCountInfoTest, CollectsEveryTickedFileOfTheListAndNamesTheUnreadable) {
     class List : public ReportFileList {
     public:
         QStringList names;
@@ -246,21 +254,27 @@ TEST_F(RepCountInfoTest, CollectsTheTickedReadableFilesOfTheList) {
         int GetStateImage(int row) const override { return ticked[size_t(row)] ? 2 : kUntickedImage; }
         CString GetItemText(int row, int column) const override { return column == 1 ? names[row] + "*" : CString(); }
     } list;
-    QString folder = m_dir.path();
+    ScriptedMessageService prompts;
     ASSERT_TRUE(TestData::WriteFile(m_dir.file("A.KDQ"), Spec(1405, "A", 0)));
     ASSERT_TRUE(TestData::WriteFile(m_dir.file("B.KDQ"), Spec(1405, "B", 0)));
-    ASSERT_TRUE(TestData::WriteFile(m_dir.file("C.KDQ"), Spec(1505, "C", 0)));  // not summarised
+    ASSERT_TRUE(TestData::WriteFile(m_dir.file("C.KDQ"), Spec(1505, "C", 0)));
+    ASSERT_TRUE(TestData::WriteFile(m_dir.file("E.KDQ"), Spec(2002, "E", 0)));
+    ASSERT_TRUE(m_dir.write("D.KDQ", QByteArray("ZYNKAP damaged")));
     CProjectInfo& project = m_host.m_doc.m_Project;
-    for (const char* n : {"A.KDQ", "B.KDQ", "C.KDQ"}) {
+    for (const char* n : {"A.KDQ", "B.KDQ", "C.KDQ", "D.KDQ", "E.KDQ"}) {
         PileFileEntry e;
         e.Name = n;
         e.Path = m_dir.file(n);
         project.m_Files.push_back(e);
     }
-    list.names = {"A.KDQ", "B.KDQ", "C.KDQ"};
-    list.ticked = {true, false, true};
+    list.names = {"A.KDQ", "B.KDQ", "C.KDQ", "D.KDQ", "E.KDQ"};
+    list.ticked = {true, false, true, true, true};
     CRepCountInfo rep(m_host, &list, 0);
     rep.CollectItems();
-    ASSERT_EQ(rep.Items().size(), 1u);
+    ASSERT_EQ(rep.Items().size(), 3u);
     EXPECT_EQ(rep.Items()[0].pileNumber, "A");
+    EXPECT_EQ(rep.Items()[1].pileNumber, "C");
+    EXPECT_EQ(rep.Items()[2].pileNumber, "E");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(m_dir.file("D.KDQ"))) << prompts.last().text.toStdString();
 }

@@ -1,5 +1,6 @@
 // The project report builders: which files become records and what each record holds,
-// the page range for several grids, a damaged file among the chosen ones, the information
+// the page range for several grids, a damaged file among the chosen ones named while the
+// others are reported, each file read once for a job's collection and drawing, the information
 // texts, the page bitmap's ink inside the blocks, the metafile export with a refused page,
 // the pile bitmap, the database block and the coded layout's legend.
 #include "model/PileWave.h"
@@ -117,7 +118,7 @@ int InkOutside(const QImage& image, const std::vector<CRect>& blocks, int margin
 
 }  // namespace
 
-TEST_F(ProjectReportTest, ReadsTheVersionsItTakesAndLeavesTheOthersOut) {
+TEST_F(ProjectReportTest, ReadsEveryVersionThroughTheCheckedReader) {
     QStringList paths;
     for (int v : TestData::kAllVersions) {
         PileSpec p;
@@ -128,26 +129,40 @@ TEST_F(ProjectReportTest, ReadsTheVersionsItTakesAndLeavesTheOthersOut) {
     CRepProjectA rep(m_host, nullptr);
     rep.SetItemPaths(paths);
     rep.CollectItems();
-    QStringList numbers;
-    for (const auto& r : rep.Records()) numbers << r->pileNumber;
-    EXPECT_EQ(numbers, QStringList({"V1205", "V1405", "V2001"}));
-    const ProjectPileRecord& r = *rep.Records()[1];
-    EXPECT_FLOAT_EQ(r.length, 12.46f);
-    EXPECT_FLOAT_EQ(r.diameter, 800.0f);
-    EXPECT_EQ(r.gain, 7);
-    EXPECT_EQ(r.lowPass, 1800);
-    EXPECT_EQ(r.highPass, 12);
-    EXPECT_EQ(r.conclusion, QString::fromUtf8("桩身完整"));
-    // The collected records hold no curves; a read of its own keeps them, ready to draw.
-    EXPECT_FALSE(r.record);
+    ASSERT_EQ(rep.RecordCount(), int(TestData::kAllVersions.size()));
+    EXPECT_TRUE(rep.UnreadFiles().empty());
+    for (size_t i = 0; i < TestData::kAllVersions.size(); ++i) {
+        const int v = TestData::kAllVersions[i];
+        const ProjectPileRecord& r = *rep.Records()[i];
+        EXPECT_EQ(r.path, paths[int(i)]);
+        // A file without a saved analysis (1, 2000) shows the values of its header.
+        if (v == 1 || v == 2000) continue;
+        EXPECT_EQ(r.pileNumber, QString("V%1").arg(v));
+        EXPECT_FLOAT_EQ(r.length, 12.46f) << v;
+        EXPECT_FLOAT_EQ(r.diameter, 800.0f) << v;
+        EXPECT_FLOAT_EQ(r.effectiveLength, 12.46f - 1.0f) << v;
+        EXPECT_EQ(r.gain, 7) << v;
+        EXPECT_EQ(r.lowPass, 1800) << v;
+        EXPECT_EQ(r.highPass, 12) << v;
+        EXPECT_EQ(r.conclusion, QString::fromUtf8("桩身完整")) << v;
+    }
+    const ProjectPileRecord& r = *rep.Records()[3];
+    // Collected for a job, the curves wait for their page; a read of its own has them too.
+    ASSERT_TRUE(r.record);
     ProjectPileRecord own;
     ASSERT_TRUE(rep.ReadPileFile(own, paths[3]));
     ASSERT_TRUE(own.record);
     EXPECT_FLOAT_EQ(own.record->m_LengthFromMarkers, 12.46f);
     EXPECT_FLOAT_EQ(own.record->m_Diameter, 800.0f);
     // Version 1205 has no second dimension of its own: the diameter stands in.
-    EXPECT_FLOAT_EQ(rep.Records()[0]->secondDimension, 800.0f);
-    EXPECT_FLOAT_EQ(rep.Records()[0]->baseSecondDimension, 0.0f);
+    EXPECT_FLOAT_EQ(rep.Records()[1]->secondDimension, 800.0f);
+    EXPECT_FLOAT_EQ(rep.Records()[1]->baseSecondDimension, 0.0f);
+    // Every pile has a block with its curves.
+    QImage image;
+    Settings().Row = 4;
+    Settings().Column = 2;
+    ASSERT_TRUE(rep.RenderPageBitmap(image, CRect(0, 0, 600, 850), nullptr));
+    for (size_t i = 0; i < rep.PageRects().size(); ++i) EXPECT_GT(InkIn(image, rep.PageRects()[i]), 200) << i;
 }
 
 TEST_F(ProjectReportTest, CurveModeIsTheFilesOwnAndChoosesTheEffectiveLength) {
@@ -207,7 +222,7 @@ TEST_F(ProjectReportTest, PageRangeForSeveralGridsAroundPageBoundaries) {
     EXPECT_EQ(info.maxPage, 3);
 }
 
-TEST_F(ProjectReportTest, ADamagedOrMissingFileAmongTheChosenAbortsNamingIt) {
+TEST_F(ProjectReportTest, ADamagedOrMissingFileAmongTheChosenIsNamedAndTheOthersReported) {
     const QStringList good = WritePiles(m_dir, 2);
     const TestData::BuiltFile built = TestData::BuildFile(TestData::MakeFileSpec(1405, 2, 1024, 1));
     // A text length far beyond the file's end: refused before anything is sized from it.
@@ -224,19 +239,20 @@ TEST_F(ProjectReportTest, ADamagedOrMissingFileAmongTheChosenAbortsNamingIt) {
     for (const Case& c : cases) {
         const QString path = m_dir.file(c.name);
         if (c.name != "missing.KDQ") ASSERT_TRUE(TestData::WriteBytes(path, c.bytes));
+        ScriptedMessageService prompts;
         CRepProjectA rep(m_host, nullptr);
-        rep.SetItemPaths(good);
-        rep.CollectItems();
-        ASSERT_EQ(rep.RecordCount(), 2);
         rep.SetItemPaths({good[0], path, good[1]});
-        try {
-            rep.CollectItems();
-            ADD_FAILURE() << c.name.toStdString() << " was read";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_strFileName, path);
-        }
-        // Nothing of a half collection stays: no report of part of the piles.
-        EXPECT_EQ(rep.RecordCount(), 0) << c.name.toStdString();
+        rep.CollectItems();
+        ASSERT_EQ(rep.RecordCount(), 2) << c.name.toStdString();
+        EXPECT_EQ(rep.Records()[1]->path, good[1]);
+        ASSERT_EQ(rep.UnreadFiles().size(), 1u);
+        EXPECT_EQ(rep.UnreadFiles()[0].m_strFileName, path);
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name.toStdString();
+        EXPECT_TRUE(prompts.last().text.contains(path)) << prompts.last().text.toStdString();
+        QImage image;
+        ASSERT_TRUE(rep.RenderPageBitmap(image, CRect(0, 0, 600, 850), nullptr));
+        EXPECT_GT(InkIn(image, rep.PageRects()[1]), 200);
+        EXPECT_EQ(InkIn(image, rep.PageRects()[2]), 0);
     }
 }
 
@@ -451,7 +467,7 @@ TEST_F(ProjectReportTest, CodedLegendTextsAndFont) {
     EXPECT_EQ(rep.LegendFont(screen).height, -5);
 }
 
-TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIsDrawn) {
+TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIsDrawnAgain) {
     const QStringList paths = WritePiles(m_dir, 3);
     CRepProjectA rep(m_host, nullptr);
     rep.SetItemPaths(paths);
@@ -460,6 +476,8 @@ TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIs
     QImage image;
     ASSERT_TRUE(rep.RenderPageBitmap(image, CRect(0, 0, 300, 400), nullptr));
     for (const auto& r : rep.Records()) EXPECT_FALSE(r->record) << "curves let go after the page";
+    // The first drawing took the curves read by the collection: each file was read once.
+    EXPECT_EQ(m_host.m_loaded.size(), 3u);
 
     ASSERT_TRUE(m_dir.write("P2.KDQ", QByteArray("ZYNKAP damaged")));
     try {
@@ -478,9 +496,42 @@ TEST_F(ProjectReportTest, APileDamagedAfterCollectionRaisesItsErrorWhenItsPageIs
     CRepProjectA later(m_host, nullptr);
     later.SetItemPaths({paths[0], paths[2]});
     later.CollectItems();
+    ASSERT_TRUE(later.RenderPageBitmap(image, CRect(0, 0, 300, 400), nullptr));
     ASSERT_TRUE(m_dir.write("P3.KDQ", QByteArray("ZYNKAP damaged")));
     EXPECT_THROW(later.ExportEmf(), CFileException);
     EXPECT_TRUE(later.EmfFilesWritten().isEmpty());
     EXPECT_TRUE(m_host.m_opened.empty());
     EXPECT_FALSE(later.IsRendering());
+}
+
+// The curves a collection keeps for the drawing stay within a bound, whatever the number
+// of piles: past it they are read again for their page, which draws the same.
+TEST_F(ProjectReportTest, CurvesHeldForTheDrawingStayWithinTheirBound) {
+    TestData::FileSpec spec = TestData::MakeFileSpec(1405, 2, 4096, 1);
+    spec.Analysis.PrintSampleCount = 4096;
+    const QString path = m_dir.file("long.KDQ");
+    ASSERT_TRUE(TestData::WriteFile(path, spec));
+    CRepProjectA rep(m_host, nullptr);
+    const int piles = 260;  // about 80 KB of curves each: more than the bound holds
+    rep.SetItemPaths(QStringList(piles, path));
+    rep.CollectItems();
+    ASSERT_EQ(rep.RecordCount(), piles);
+    std::size_t held = 0;
+    int withCurves = 0;
+    for (const auto& r : rep.Records()) {
+        if (!r->record) continue;
+        ++withCurves;
+        held += r->record->m_pV1.capacity() * 4 * sizeof(float);
+    }
+    EXPECT_LE(held, CRepProjectA::kHeldCurveBytes);
+    EXPECT_GT(withCurves, 0);
+    EXPECT_LT(withCurves, piles);
+    EXPECT_FALSE(rep.Records().back()->record);
+    // A page drawn from the held curves and drawn again from curves read anew: the same.
+    QImage held1, read2;
+    ASSERT_TRUE(rep.RenderPageBitmap(held1, CRect(0, 0, 300, 400), nullptr));
+    const size_t loads = m_host.m_loaded.size();
+    ASSERT_TRUE(rep.RenderPageBitmap(read2, CRect(0, 0, 300, 400), nullptr));
+    EXPECT_EQ(m_host.m_loaded.size(), loads + size_t(rep.Grid().PerPage()));
+    EXPECT_EQ(held1, read2);
 }

@@ -222,6 +222,9 @@ TEST_F(WordProjectReportTest, APileDamagedAfterCollectionWritesNothing) {
     CRepProjectA rep(m_host, nullptr);
     rep.SetItemPaths(piles);
     rep.CollectItems();
+    // The first document takes the curves the collection read; they go with their picture.
+    ASSERT_FALSE(rep.WriteWordDocument(m_dir.file("first.docx")).isEmpty());
+    EXPECT_EQ(m_host.m_loaded.size(), 3u);
     ASSERT_TRUE(m_dir.write("W2.KDQ", "damaged"));
     EXPECT_TRUE(rep.WriteWordDocument().isEmpty());
     ASSERT_EQ(prompts.shown().size(), 1u);

@@ -190,3 +190,33 @@ TEST(MakeProjectReport, ADamagedFileInTheMiddleLeavesNoPdf) {
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
+
+// Every version is in both layouts, in order, as the program's own reader gives it: a
+// file written by the program's Save As (1505) or by the instrument without a saved
+// analysis (1, 2000) has its block like the others.
+TEST(MakeProjectReport, PilesOfEveryVersionAreInTheReport) {
+    TempDir dir;
+    QStringList piles;
+    for (int version : TestData::kAllVersions) {
+        TestData::FileSpec spec = TestData::MakeFileSpec(version, 2, 1024, 1);
+        spec.Analysis.PileNumber = QString("ZK-%1").arg(version);
+        spec.Analysis.PrintSampleCount = 1024;
+        spec.FvvPileNumber = QString("ZK-%1").arg(version);  // the header's, read without an analysis
+        const QString path = dir.file(QString("ZK-%1.KDQ").arg(version));
+        ASSERT_TRUE(TestData::WriteFile(path, spec));
+        piles << path;
+    }
+    for (const char* kind : {"project-a", "project-b"}) {
+        const QString pdf = dir.file(QString("%1.pdf").arg(kind));
+        QByteArray out, err;
+        ASSERT_EQ(RunTool(QStringList{kind, pdf} + piles, out, err), 0) << err.constData();
+        QString text;
+        for (int page = 1; page <= pdf::PageCount(pdf); ++page) text += pdf::PageText(pdf, page);
+        int at = 0;
+        for (int version : TestData::kAllVersions) {
+            const int found = text.indexOf(QString("ZK-%1").arg(version), at);
+            EXPECT_GE(found, at) << kind << " " << version << "\n" << text.toStdString();
+            if (found >= 0) at = found;
+        }
+    }
+}

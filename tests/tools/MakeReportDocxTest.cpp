@@ -55,7 +55,19 @@ TEST(MakeReportDocx, SingleReportDocumentHasOnePagePerPile) {
 
 TEST(MakeReportDocx, CountKindsWriteTheSummaryTable) {
     TempDir dir;
-    const QStringList piles = WritePiles(dir, 2001, 3) + WritePiles(dir, 1405, 1);
+    QStringList piles = WritePiles(dir, 2001, 3) + WritePiles(dir, 1405, 1);
+    // A pile of every other version has its row too (1 and 2000: the number of the file's
+    // name and of its header, as the program shows them).
+    QStringList numbers;
+    for (int version : {1, 1205, 1305, 1505, 2000, 2002}) {
+        TestData::FileSpec spec = TestData::MakeFileSpec(version, 2, 1024, 1);
+        const QString number = QString("V%1").arg(version);
+        spec.Analysis.PileNumber = number;
+        spec.FvvPileNumber = number;
+        piles << dir.file(number + ".KDQ");
+        ASSERT_TRUE(TestData::WriteFile(piles.back(), spec));
+        numbers << number;
+    }
     for (const char* kind : {"count-a", "count-b"}) {
         QByteArray out, err;
         const QString docx = dir.file(QString("%1.docx").arg(kind));
@@ -67,6 +79,7 @@ TEST(MakeReportDocx, CountKindsWriteTheSummaryTable) {
         const QString text = NoSpace(PdfText(pdf));
         for (const char* want : {"CountInfoReport", "PileNumber", "3701", "3703", "ZK-3"})
             EXPECT_TRUE(text.contains(want)) << kind << " " << want << "\n" << text.toStdString();
+        for (const QString& number : numbers) EXPECT_TRUE(text.contains(number)) << kind << " " << number.toStdString();
         EXPECT_EQ(text.contains("Assessor:"), QString(kind) == "count-b") << kind;
     }
 }

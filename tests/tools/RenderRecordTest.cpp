@@ -1,5 +1,6 @@
 // render-record: the pictures of a record of a real data file, probed at computed
 // positions, and the exit status of every way the program can fail.
+#include "model/PileData.h"
 #include "tools/lib/RenderRecord.h"
 #include "tools/lib/ui/RenderSpectrum.h"
 #include "tools/lib/TestDataFiles.h"
@@ -7,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -101,4 +103,46 @@ TEST(RenderRecord, SpectrumPageAndBitmapExport) {
     EXPECT_EQ(RenderRecord::Run({path, "1", "900", "500", dir.file("no/x")}, out, err,
                                 RenderSpectrum::WriteSpectrumPictures),
               3);
+}
+
+// A tiny sample interval makes the frequency span millions of ticks wide and a damaged
+// frequency-line bin lies far outside the spectrum: the spectrum page and its export
+// are drawn in bounded time all the same.
+TEST(RenderRecord, TinySampleIntervalsAndHostileLineBinsDrawFast) {
+    struct Case { const char* what; float dt; std::int32_t bin; };
+    const Case cases[] = {
+        {"dt 1e-6", 1e-6f, 100},
+        {"dt 1e-8", 1e-8f, 100},
+        {"dt 1.5e-38", 1.5e-38f, 100},
+        {"bin 2130706532", 20.0f, 2130706532},
+        {"bin -2147483647", 20.0f, -2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        FileSpec spec = MakeFileSpec(1505, 2, 1024, 1);
+        spec.Dt = c.dt;
+        for (RecordSpec& r : spec.Records) r.Dt = c.dt;
+        spec.Analysis.FreqCounts[0] = 2;
+        spec.Analysis.FreqBins[0][0] = 40;
+        spec.Analysis.FreqBins[0][1] = c.bin;
+        spec.Analysis.FreqCounts[1] = 1;
+        spec.Analysis.FreqBins[1][0] = c.bin;
+        const QString path = dir.file("p.KDQ");
+        ASSERT_TRUE(WriteFile(path, spec));
+        CPileData data;
+        data.LoadFile(path);
+        for (int g : {0, 1})
+            for (int i = 0; i < data.m_FreqLines.counts[g]; ++i) {
+                EXPECT_GE(data.m_FreqLines.bins[g][i], 0);
+                EXPECT_LE(data.m_FreqLines.bins[g][i], 1023);
+            }
+        QByteArray out, err;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(RenderRecord::Run({path, "0", "900", "500", dir.file("s")}, out, err, RenderSpectrum::WriteSpectrumPictures), 0)
+            << err.constData();
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(QImage(dir.file("s-export.bmp")).size(), QSize(768, 400));
+    }
 }

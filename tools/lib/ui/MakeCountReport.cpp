@@ -1,6 +1,7 @@
 #include "tools/lib/ui/MakeCountReport.h"
 
 #include "model/PrintInfos.h"
+#include "platform/FileException.h"
 #include "print/RepCountInfo.h"
 #include "tools/lib/ui/ToolReportHost.h"
 
@@ -27,8 +28,10 @@ int RunCountInfo(const QStringList& args, QByteArray& out, QByteArray& err) {
     CRepCountInfo report(host, nullptr, args[0] == "count-b" ? 1 : 0);
     for (const QString& path : files) {
         CountInfoItem item;
-        if (!CRepCountInfo::ReadFileInfo(item, path)) {
-            err += QString("make-report: cannot read %1: not a data file of version 1205, 1405 or 2001\n").arg(path).toUtf8();
+        try {
+            CRepCountInfo::ReadFileInfo(item, path);
+        } catch (const CFileException& e) {
+            err += FileError(path, e);
             return 2;
         }
         report.Items().push_back(item);

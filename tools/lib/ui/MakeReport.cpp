@@ -12,6 +12,7 @@
 #include "print/ReportHost.h"
 #include "tools/lib/ReportTemplates.h"
 #include "tools/lib/ui/MakeCountReport.h"
+#include "tools/lib/ui/ToolPrompts.h"
 #include "tools/lib/ui/ToolReportHost.h"
 #include "views/ReportPrintHost.h"
 
@@ -64,10 +65,6 @@ bool Parse(const QStringList& args, Options& o) {
     return !o.pdf.isEmpty() && !o.files.isEmpty();
 }
 
-QByteArray FileError(const QString& path, const CFileException& e) {
-    return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
-}
-
 // The PDF of the report through the printing host, then, when one is asked for, its
 // word-processor document through writeWord, from the templates as make-templates writes
 // them; each path written on out. 0, or 3 with the reason on err.
@@ -84,6 +81,10 @@ int WritePdfAndDocx(CReportPrintHost& host, ToolReportHost& tool, const Options&
 }
 
 }  // namespace
+
+QByteArray FileError(const QString& path, const CFileException& e) {
+    return QString("make-report: cannot read %1: %2 (file error %3)\n").arg(path, e.GetErrorMessage(true)).arg(e.m_cause).toUtf8();
+}
 
 int WriteDocx(ToolReportHost& tool, const QString& docx, const std::function<CString(const QString&)>& writeWord,
               QByteArray& out, QByteArray& err) {
@@ -127,14 +128,14 @@ int RunProject(const Options& o, ToolReportHost& tool, QByteArray& out, QByteArr
     CRepProjectA* report = made.get();
     report->SetItemPaths(o.files);
     host.SetBuilder(std::move(made));
-    try {
+    {
+        // The builder names a file it cannot read in a message and goes on; the tool
+        // writes no report of part of the files.
+        ToolPrompts prompts;
         report->CollectItems();
-    } catch (const CFileException& e) {
-        err += FileError(e.m_strFileName, e);
-        return 2;
     }
-    if (report->RecordCount() == 0) {
-        err += QString("make-report: none of the files is of a version the project report reads\n").toUtf8();
+    if (!report->UnreadFiles().empty()) {
+        for (const CFileException& e : report->UnreadFiles()) err += FileError(e.m_strFileName, e);
         return 2;
     }
     const auto writeWord = [&](const QString& docx) { return report->WriteWordDocument(docx); };
