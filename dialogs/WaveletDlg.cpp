@@ -220,7 +220,10 @@ void CWaveletDlg::PaintTimeStrip(QWidget* strip) {
     for (int k = 0; k <= 4; ++k) {
         const int x = k * (width / 5);
         dc.Line(x, y0, x, 0);
-        dc.TextOut(x - 8, y0, TimeTickLabel(k, m_n, m_Dt));
+        // Each label beside its tick, kept inside the strip: the first one starts at the
+        // strip's left edge rather than before it.
+        const CString label = TimeTickLabel(k, m_n, m_Dt);
+        dc.TextOut(std::clamp(x - 8, 0, std::max(0, width - dc.GetTextExtent(label).cx)), y0, label);
     }
 }
 

@@ -105,7 +105,7 @@ public:
     // The pixels Paint's mouse line covers at a resolution of scale x 96 DPI (it follows
     // the mouse, over the cached plot); empty while the mouse is outside the plot.
     CRect MouseLineRect(float scale = 1.0f) const;
-    void DrawFreqAxis(CDC& dc, const CRect& plot);
+    void DrawFreqAxis(CDC& dc, const CRect& plot, const CRect& bounds);
     void FillLobe(CDC& dc, const std::vector<float>& amplitude, float xscale, float yscale);
     void DrawFreqLines(CDC& dc, int left, int top, int right, int bottom);
     // Marks the group-0 and group-1 lines that share a bin.

@@ -42,6 +42,13 @@ qint64 RoundStride(qint64 need) {
             if (m * power >= need) return m * power;
 }
 
+// Text drawn at x, moved left as far as needed to end inside bounds and never left of them.
+void TextOutInside(CDC& dc, int x, int y, const CString& text, const CRect& bounds) {
+    const int w = dc.GetTextExtent(text).cx;
+    x = std::max(bounds.left, std::min(x, bounds.right - w));
+    dc.TextOut(x, y, text);
+}
+
 }  // namespace
 
 CSpectrum::AxisLayout CSpectrum::LayoutFreqAxis(float dt, int k) {
@@ -65,7 +72,7 @@ CSpectrum::AxisLayout CSpectrum::LayoutFreqAxis(float dt, int k) {
     return a;
 }
 
-void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
+void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot, const CRect& bounds) {
     dc.MoveTo(plot.left, plot.bottom);
     dc.LineTo(plot.right, plot.bottom);
     // "Arial", 9.5 point (the axis width 80 plus 15, in tenths of a point).
@@ -74,7 +81,8 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
     const int oldMode = dc.SetBkMode(TRANSPARENT);
 
     const AxisLayout a = LayoutFreqAxis(m_Dt, m_RefineFactor);
-    dc.TextOut(plot.right - 19, plot.bottom + 4, a.unit);
+    // The unit and the labels stay inside the drawing (its bitmap on screen).
+    TextOutInside(dc, plot.right - 19, plot.bottom + 4, a.unit, bounds);
     const int width = plot.Width();
     if (std::isfinite(a.span) && a.span > 0.0f && width > 0) {
         const auto label = [&a](double value) {
@@ -104,7 +112,7 @@ void CSpectrum::DrawFreqAxis(CDC& dc, const CRect& plot) {
                 dc.LineTo(plot.left + x + j * minor, plot.bottom + 3);
             }
             if (i == 0) continue;
-            dc.TextOut(plot.left + x - 6, plot.bottom + 5, label(double(i) * stepValue / double(a.divisor)));
+            TextOutInside(dc, plot.left + x - 6, plot.bottom + 5, label(double(i) * stepValue / double(a.divisor)), bounds);
         }
     }
     dc.SetBkMode(oldMode);
@@ -128,7 +136,7 @@ void CSpectrum::Draw(CDC& dc) {
     const GdiPen v2Pen = CurvePenOfStyle(CurveFormatTable[CurveV2].Color, 3, dc);
 
     const GdiPen oldPen = dc.SelectPen(axisPen);
-    DrawFreqAxis(dc, plot);
+    DrawFreqAxis(dc, plot, draw);
 
     if (!dc.IsPrinting()) {
         if (m_MousePoint == CPoint()) m_MousePoint.x = m_PlotRect.left;
@@ -242,10 +250,10 @@ void CSpectrum::DrawFreqLines(CDC& dc, int left, int top, int right, int bottom)
                     const double length = double(float(c1) * m_Dt * float(m_n) / float(gap) / 2000000.0f);
                     CRect band(ox + prevX, oy + kind.spacingTop, ox + x, oy + kind.spacingBottom);
                     band.NormalizeRect();
-                    dc.DrawText(CLocale::FormatText("%.0fHz", spacing), band, DT_WORDBREAK | DT_CENTER);
+                    dc.DrawText(CLocale::FormatText("%.0fHz", spacing), band, DT_WORDBREAK | DT_CENTER | DT_NOCLIP);
                     CRect lengthBand(ox + prevX, oy + kind.lengthTop, ox + x, oy + kind.lengthBottom);
                     lengthBand.NormalizeRect();
-                    dc.DrawText(CLocale::FormatText("%.2fm", length), lengthBand, DT_WORDBREAK | DT_CENTER);
+                    dc.DrawText(CLocale::FormatText("%.2fm", length), lengthBand, DT_WORDBREAK | DT_CENTER | DT_NOCLIP);
                 }
             }
             prevX = x;

@@ -17,7 +17,60 @@
 namespace {
 // Bumped whenever the font substitutions change, so that cached fonts are made again.
 std::atomic<int> g_fontGeneration{0};
+
+// Characters of the Chinese, Japanese and Korean scripts and their full-width forms: a
+// line may break before and after each of them, as between words.
+bool BreaksLikeAWord(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
+
+// Punctuation that never starts a line: it stays with the Chinese character before it.
+bool ClosesAWord(QChar c) { return QStringView(u",.:;!?)]}%\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F\uFF09").contains(c); }
+
 }  // namespace
+
+QString BreakIntoLines(const QFontMetrics& fm, const QString& text, int width) {
+    QString out;
+    out.reserve(text.size() + 8);
+    const QStringList paragraphs = QString(text).replace("\r\n", "\n").split('\n');
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) out += '\n';
+        const QString& para = paragraphs[p];
+        QString line;
+        qsizetype i = 0;
+        while (i < para.size()) {
+            // The blanks before the next word, then the word: a run of other characters, or
+            // one character that breaks like a word.
+            qsizetype j = i;
+            while (j < para.size() && IsBlank(para[j])) ++j;
+            qsizetype k = j;
+            if (k < para.size() && BreaksLikeAWord(para[k])) {
+                ++k;
+                while (k < para.size() && ClosesAWord(para[k])) ++k;
+            } else {
+                while (k < para.size() && !IsBlank(para[k]) && !BreaksLikeAWord(para[k])) ++k;
+            }
+            const QString candidate = line + para.mid(i, k - i);
+            if (line.isEmpty() || fm.horizontalAdvance(candidate) <= width || k == j) {
+                line = candidate;
+            } else {
+                // The word goes to the next line; the blanks at the break are dropped. A
+                // word wider than the box stays whole on its own line.
+                while (!line.isEmpty() && IsBlank(line.back())) line.chop(1);
+                out += line;
+                out += '\n';
+                line = para.mid(j, k - j);
+            }
+            i = k;
+        }
+        out += line;
+    }
+    return out;
+}
 
 CDC::CDC(QPaintDevice* device, int dpiX, int dpiY, bool printing)
     : m_device(device), m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96), m_printing(printing),
@@ -501,7 +554,7 @@ void CDC::TextOut(int x, int y, const CString& text) {
     m_painter.setPen(saved);
 }
 
-int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
+int CDC::DrawText(const CString& original, CRect& rect, unsigned format) {
     const QFontMetrics& fm = Metrics();
     int flags = 0;
     if (format & DT_CENTER) flags |= Qt::AlignHCenter;
@@ -513,14 +566,17 @@ int CDC::DrawText(const CString& text, CRect& rect, unsigned format) {
         else flags |= Qt::AlignTop;
     } else {
         flags |= Qt::AlignTop;
-        if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
     }
     // A box far off the device is kept to coordinates whose differences fit.
     const auto near = [](int v) { return std::clamp(v, -kFar, kFar); };
     const int l = near(rect.left), t = near(rect.top), r = near(rect.right), b = near(rect.bottom);
     const QRect box(l, t, r - l, b - t);
+    // Lines break between words only (Qt's own wrapping would also break after the "." of
+    // a number): the text is broken here and drawn line by line.
+    const bool breakLines = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const CString text = breakLines ? BreakIntoLines(fm, original, r - l) : original;
     if (format & DT_CALCRECT) {
-        const QRect needed = fm.boundingRect(QRect(l, t, (format & DT_WORDBREAK) ? r - l : 100000, 100000), flags, text);
+        const QRect needed = fm.boundingRect(QRect(l, t, 100000, 100000), flags, text);
         rect.right = SaturatingInt(std::int64_t(rect.left) + needed.width());
         rect.bottom = SaturatingInt(std::int64_t(rect.top) + needed.height());
         return needed.height();

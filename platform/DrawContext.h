@@ -47,6 +47,12 @@ constexpr unsigned DT_SINGLELINE = 0x20;
 constexpr unsigned DT_NOCLIP = 0x100;
 constexpr unsigned DT_CALCRECT = 0x400;
 
+// The lines of a word-break drawing (DT_WORDBREAK) joined by '\n': broken at blanks and
+// between Chinese characters so that each line fits width, never inside a number or a
+// Latin word; a word wider than the box stays whole on a line of its own. Blanks at a
+// break are dropped; the text's own line ends are kept.
+QString BreakIntoLines(const QFontMetrics& fm, const QString& text, int width);
+
 // SetTextAlign flags (Win32 values).
 constexpr unsigned TA_LEFT = 0;
 constexpr unsigned TA_TOP = 0;

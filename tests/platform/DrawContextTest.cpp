@@ -311,3 +311,52 @@ TEST(DrawContext, RectVisibleAnswersForThePaintRegionAndTheClip) {
     EXPECT_FALSE(dc.RectVisible(CRect(70, 0, 75, 100)));     // in the region, outside the clip
     EXPECT_TRUE(dc.RectVisible(CRect(24, 14, 30, 20)));
 }
+
+// Word-break drawing breaks where the Windows rule breaks: at blanks and between Chinese
+// characters, never inside a number or a Latin word; a word wider than the box stays whole.
+TEST(DrawContext, WordBreakKeepsNumbersAndWordsWhole) {
+    QImage image = CDC::CreateCompatibleBitmap(10, 10);
+    CDC dc(&image);
+    const QFontMetrics fm(dc.Painter().font());
+    const QString chinese = QString::fromUtf8("桩身完整性良好");
+    const struct { QString text; int width; QString lines; } cases[] = {
+        {"1.95m", 27, "1.95m"},
+        {"1.95m", 3, "1.95m"},
+        {"977Hz", 5, "977Hz"},
+        {"2019-03-15 500.00*300.00", fm.horizontalAdvance("2019-03-15 5"), "2019-03-15\n500.00*300.00"},
+        {"one two  three", fm.horizontalAdvance("one two"), "one two\nthree"},
+        {"ab\ncd ef", 1, "ab\ncd\nef"},
+        {chinese, fm.horizontalAdvance(chinese.left(3)), chinese.left(3) + "\n" + chinese.mid(3, 3) + "\n" + chinese.mid(6)},
+        {QString::fromUtf8("桩径:600.00*600.00"), fm.horizontalAdvance(QString::fromUtf8("桩径:600")),
+         QString::fromUtf8("桩径:\n600.00*600.00")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BreakIntoLines(fm, c.text, c.width), c.lines) << c.text.toStdString();
+}
+
+TEST(DrawContext, SpectrumLengthLabelInANarrowGapStaysWhole) {
+    // "1.95m" between two frequency lines 27 px apart, in a band one line high: one line,
+    // every pixel of the text as the same text drawn on its own.
+    const int w = 120, h = 40;
+    QImage banded = CDC::CreateCompatibleBitmap(w, h), plain = CDC::CreateCompatibleBitmap(w, h);
+    int lineHeight = 0, calcHeight = 0;
+    {
+        CDC dc(&banded);
+        dc.FillSolidRect(CRect(0, 0, w, h), RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        lineHeight = dc.TextHeight();
+        CRect measured(46, 10, 73, 20);
+        calcHeight = dc.DrawText("1.95m", measured, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+        CRect band(46, 10, 73, 20);
+        dc.DrawText("1.95m", band, DT_WORDBREAK | DT_CENTER | DT_NOCLIP);
+    }
+    {
+        CDC dc(&plain);
+        dc.FillSolidRect(CRect(0, 0, w, h), RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        CRect box(46, 10, 73, 20);
+        dc.DrawText("1.95m", box, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
+    }
+    EXPECT_EQ(calcHeight, lineHeight);
+    EXPECT_EQ(banded, plain);
+    EXPECT_GT(InkRows(banded).first, -1);
+}
