@@ -15,25 +15,22 @@ CEmfCanvas::~CEmfCanvas() {
     m_Path.clear();
 }
 
-long long CEmfCanvas::FrameMillimetres(unsigned pixels, int screenMillimetres, int screenPixels) {
-    if (screenPixels <= 0) return 0;
-    return static_cast<long long>(pixels) * screenMillimetres / screenPixels;
+long long CEmfCanvas::FrameHundredthsMm(unsigned pixels, int dpi) {
+    if (dpi <= 0) return 0;
+    return (static_cast<long long>(pixels) * 2540 + dpi / 2) / dpi;
 }
 
 EmfPaintDevice::Reference CEmfCanvas::ScreenReference() {
     EmfPaintDevice::Reference reference;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && !screen->geometry().isEmpty()) {
-        reference.pixels = screen->geometry().size();
-        reference.logicalDpi = QSize(int(std::lround(screen->logicalDotsPerInchX())),
-                                     int(std::lround(screen->logicalDotsPerInchY())));
-        const QSizeF mm = screen->physicalSize();
-        if (mm.width() >= 1 && mm.height() >= 1)
-            reference.millimetres = QSize(int(std::lround(mm.width())), int(std::lround(mm.height())));
-        else
-            reference.millimetres = QSize(int(std::lround(reference.pixels.width() * 25.4 / 96)),
-                                          int(std::lround(reference.pixels.height() * 25.4 / 96)));
-    }
+    if (screen && !screen->geometry().isEmpty())
+        reference.logicalDpi = QSize(std::max(1, int(std::lround(screen->logicalDotsPerInchX()))),
+                                     std::max(1, int(std::lround(screen->logicalDotsPerInchY()))));
+    // The pages are laid out at the logical resolution, so the reference device is a
+    // surface of that resolution, 20 x 15 inches: whole millimetres for its pixels, so
+    // that readers scale the records exactly as the frame does, whatever the monitor.
+    reference.pixels = QSize(reference.logicalDpi.width() * 20, reference.logicalDpi.height() * 15);
+    reference.millimetres = QSize(508, 381);
     return reference;
 }
 
@@ -41,7 +38,7 @@ CDC* CEmfCanvas::Create(const CString& path, int width, int height) {
     if (m_State == 0) Close();
 
     // A picture of no area, or one whose frame no header can hold, cannot be made.
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0 || path.isEmpty()) return nullptr;
 
     if (IsEnhancedMetafile(path)) {
         const CString text = QString::fromUtf8("文件名为%1\n的增强型图元文件已存在！\n是否需要删除重建?").arg(path);
@@ -50,13 +47,22 @@ CDC* CEmfCanvas::Create(const CString& path, int width, int height) {
         // The old file is replaced only once the new one is complete (Close), so a
         // recording that fails leaves it as it was.
     }
+    return Start(path, width, height);
+}
 
+CDC* CEmfCanvas::CreateInMemory(int width, int height) {
+    if (m_State == 0) Close();
+    m_Bytes.clear();
+    if (width <= 0 || height <= 0) return nullptr;
+    return Start(CString(), width, height);
+}
+
+CDC* CEmfCanvas::Start(const CString& path, int width, int height) {
     const EmfPaintDevice::Reference screen = ScreenReference();
-    const long long widthMm = FrameMillimetres(unsigned(width), screen.millimetres.width(), screen.pixels.width());
-    const long long heightMm = FrameMillimetres(unsigned(height), screen.millimetres.height(), screen.pixels.height());
-    if (widthMm * 100 > std::numeric_limits<int>::max() || heightMm * 100 > std::numeric_limits<int>::max())
-        return nullptr;
-    const QRect frame(QPoint(0, 0), QPoint(int(widthMm * 100), int(heightMm * 100)));
+    const long long frameWidth = FrameHundredthsMm(unsigned(width), screen.logicalDpi.width());
+    const long long frameHeight = FrameHundredthsMm(unsigned(height), screen.logicalDpi.height());
+    if (frameWidth > std::numeric_limits<int>::max() || frameHeight > std::numeric_limits<int>::max()) return nullptr;
+    const QRect frame(QPoint(0, 0), QPoint(int(frameWidth), int(frameHeight)));
     // The description: the application's name and the picture's, each ended by a NUL,
     // with one more NUL at the end.
     const QString description = QStringLiteral("AppName") + QChar(0) + QStringLiteral("Image Description") + QChar(0) + QChar(0);
@@ -77,6 +83,7 @@ bool CEmfCanvas::Close() {
     if (m_State != 0) return false;
     m_pDC.reset();  // ends the painter, so every record is in
     const bool written = m_pMetaFile && m_pMetaFile->Finish();
+    if (written && m_Path.isEmpty()) m_Bytes = m_pMetaFile->Bytes();
     m_pMetaFile.reset();
     m_State = -1;
     return written;

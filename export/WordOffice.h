@@ -96,9 +96,8 @@ public:
     bool WriteSingleReport(WordSinglePileSource& source, const CPrintInfos& settings, const CString& pictureFolder);
     bool WriteCountInfoReport(WordCountInfoSource& source, const CPrintInfos& settings, int layout);
     // The project report (coded: layout B): page set-up, one page table per report page,
-    // a pile block in every cell, header and footer; pictures in pictureFolder.
-    bool WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded,
-                            const CString& pictureFolder);
+    // a pile block in every cell, header and footer; the pictures drawn in memory.
+    bool WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded);
 
     // Page geometry of the last ApplyPageSetup, in points.
     float m_UsableWidth = 0.0f;

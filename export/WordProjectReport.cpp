@@ -10,9 +10,6 @@
 #include "platform/BitmapFile.h"
 #include "platform/NumericCast.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -23,7 +20,8 @@ CString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// The picture names of the three block writers, each used in turn from its own counter.
+// The pictures go into the document from memory; each writer still names them in turn
+// from its own counter, for the messages.
 CString NextName(int& counter, const char* extension) {
     const CString name = QString("PRO-%1.%2").arg(10 + counter, 4, 10, QChar('0')).arg(extension);
     counter = (counter + 1) % 5;
@@ -42,8 +40,8 @@ QImage OneBitPicture(const QImage& image) {
 // The pile blocks of one export: the page tables and their cells.
 class WordProjectWriter {
 public:
-    WordProjectWriter(CWordOffice& office, WordProjectSource& source, const CPrintInfos& s, bool coded, const CString& folder)
-        : m_office(office), m_doc(office.Document()), m_source(source), m_s(s), m_coded(coded), m_folder(folder) {
+    WordProjectWriter(CWordOffice& office, WordProjectSource& source, const CPrintInfos& s, bool coded)
+        : m_office(office), m_doc(office.Document()), m_source(source), m_s(s), m_coded(coded) {
         m_source.Grid(m_rows, m_columns);
         if (coded) m_columns = 1;
         m_rows = std::max(1, m_rows);
@@ -59,10 +57,13 @@ public:
 private:
     bool Block(int index, const WordCell& cell, const WordProjectPile& pile);
     bool CodedBlock(int index, const WordCell& cell, const WordProjectPile& pile);
-    // The pile's curves into a picture file: an enhanced metafile (Chinese block) or a
-    // one-bit bitmap (the others); empty after the message that it could not be written.
-    CString MetafilePicture(int index, int width, int height);
-    CString BitmapPicture(int index, int height, int& counter);
+    // The pile's curves as picture bytes, drawn in memory: an enhanced metafile (Chinese
+    // block) or a one-bit bitmap (the others); empty after the message that it could not
+    // be made. name is the picture's name for the messages.
+    QByteArray MetafilePicture(int index, int width, int height, CString& name);
+    QByteArray BitmapPicture(int index, int height, int& counter, CString& name);
+    bool InsertPicture(const WordCell& cell, const QByteArray& picture, const CString& name, float widthPt,
+                       float heightPt);
     void Text(const WordCell& cell, const CString& text) {
         m_doc.SetCellText(cell, text);
         m_doc.SetVerticalCenter(cell);
@@ -83,7 +84,6 @@ private:
     WordProjectSource& m_source;
     const CPrintInfos& m_s;
     bool m_coded;
-    CString m_folder;
     int m_rows = 5, m_columns = 1;
     float m_sx = 1, m_sy = 1;
     int m_dpiX = 96, m_dpiY = 96;
@@ -136,42 +136,47 @@ bool WordProjectWriter::WritePages(int& pages) {
     return true;
 }
 
-CString WordProjectWriter::MetafilePicture(int index, int width, int height) {
-    const CString path = QDir(m_folder).filePath(NextName(g_CnCounter, "emf"));
-    if (QFileInfo::exists(path)) QFile::remove(path);
+QByteArray WordProjectWriter::MetafilePicture(int index, int width, int height, CString& name) {
+    name = NextName(g_CnCounter, "emf");
     CEmfCanvas canvas;
-    CDC* dc = canvas.Create(path, std::max(1, width), std::max(1, height));
+    CDC* dc = canvas.CreateInMemory(std::max(1, width), std::max(1, height));
     if (!dc) {
-        m_office.Fail(U("图片文件无法写入: ") + path);
-        return CString();
+        m_office.Fail(U("图片文件无法写入: ") + name);
+        return QByteArray();
     }
     dc->FillSolidRect(CRect(0, 0, width, height), kWhite);
     m_source.DrawCurves(index, *dc, CRect(0, 0, SaturatingTrunc(float(width) * m_sx), SaturatingTrunc(float(height) * m_sy)),
                         m_source.PictureFont(m_sy));
     if (!canvas.Close()) {
-        m_office.Fail(U("图片文件无法写入: ") + path);
-        return CString();
+        m_office.Fail(U("图片文件无法写入: ") + name);
+        return QByteArray();
     }
-    return path;
+    return canvas.Bytes();
 }
 
-CString WordProjectWriter::BitmapPicture(int index, int height, int& counter) {
-    const CString path = QDir(m_folder).filePath(NextName(counter, "TMP"));
+QByteArray WordProjectWriter::BitmapPicture(int index, int height, int& counter, CString& name) {
+    name = NextName(counter, "TMP");
     QImage image = CDC::CreateCompatibleBitmap(1000, std::max(1, height));
     if (image.isNull()) {
-        m_office.Fail(U("位图无法创建: ") + path);
-        return CString();
+        m_office.Fail(U("位图无法创建: ") + name);
+        return QByteArray();
     }
     {
         CDC dc(&image, 96, 96, false);
         dc.FillSolidRect(CRect(0, 0, image.width(), image.height()), kWhite);
         m_source.DrawCurves(index, dc, CRect(0, 0, 1000, image.height()), m_source.PictureFont(m_sy));
     }
-    if (!SaveBitmapFile(OneBitPicture(image), path, 1)) {
-        m_office.Fail(U("图片文件无法写入: ") + path);
-        return CString();
+    return BitmapFileBytes(OneBitPicture(image), 1);
+}
+
+bool WordProjectWriter::InsertPicture(const WordCell& cell, const QByteArray& picture, const CString& name,
+                                      float widthPt, float heightPt) {
+    m_doc.SetLineSpacing(cell, 0);
+    if (!m_doc.AppendCellPictureBytes(cell, picture, name, widthPt, heightPt)) {
+        m_office.Fail(U("图片插入失败: ") + m_doc.LastError());
+        return false;
     }
-    return path;
+    return true;
 }
 
 bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProjectPile& pile) {
@@ -221,7 +226,8 @@ bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProject
 
     // The picture over the whole width of its row.
     const float pictureHeightPt = float(Q && twoColumns ? r - 1 : r) * L.unit;
-    CString path;
+    CString name;
+    QByteArray picture;
     float widthPt = L.width, heightPt = 0;
     if (!english) {
         const float line = L.lineRule == 4.0f ? L.lineSpacing : 12.0f;
@@ -229,22 +235,17 @@ bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProject
         if (f == 2) h -= line * float(m_dpiY) / 72.0f;
         const int w = SaturatingTrunc(L.width * float(m_dpiX) / 72.0f);
         const int hp = std::max(1, SaturatingTrunc(h));
-        path = MetafilePicture(index, w, hp);
+        picture = MetafilePicture(index, w, hp, name);
         heightPt = float(hp) * 72.0f / float(m_dpiY);
         widthPt = float(w) * 72.0f / float(m_dpiX);
     } else {
         const int h = SaturatingTrunc(L.pictureRatio * 1000.0f);
-        path = BitmapPicture(index, h, g_EnCounter);
+        picture = BitmapPicture(index, h, g_EnCounter, name);
         heightPt = widthPt * float(std::max(1, h)) / 1000.0f;
     }
-    if (path.isEmpty()) return false;
+    if (picture.isEmpty()) return false;
     m_doc.MergeCells(t, pictureRow, 1, L.columns);
-    const WordCell pictureCell = m_doc.Cell(t, pictureRow, 1);
-    m_doc.SetLineSpacing(pictureCell, 0);
-    if (!m_doc.AppendCellPicture(pictureCell, path, widthPt, heightPt)) {
-        m_office.Fail(U("图片插入失败: ") + m_doc.LastError());
-        return false;
-    }
+    if (!InsertPicture(m_doc.Cell(t, pictureRow, 1), picture, name, widthPt, heightPt)) return false;
 
     if (Q) {
         // With the spectrum row reserved the assessment takes the last row.
@@ -291,27 +292,17 @@ bool WordProjectWriter::CodedBlock(int index, const WordCell& cell, const WordPr
     for (int i = 0; i < 6; ++i) Text(m_doc.Cell(legend, i + 1, 1), values[i]);
     m_doc.MergeCells(t, 3, 2, 6);
     const int h = SaturatingTrunc(L.pictureRatio2 * 1000.0f);
-    const CString path = BitmapPicture(index, h, g_CodedCounter);
-    if (path.isEmpty()) return false;
+    CString name;
+    const QByteArray picture = BitmapPicture(index, h, g_CodedCounter, name);
+    if (picture.isEmpty()) return false;
     const float widthPt = L.width - L.columnWidth;
-    const WordCell pictureCell = m_doc.Cell(t, 3, 2);
-    m_doc.SetLineSpacing(pictureCell, 0);
-    if (!m_doc.AppendCellPicture(pictureCell, path, widthPt, widthPt * float(std::max(1, h)) / 1000.0f)) {
-        m_office.Fail(U("图片插入失败: ") + m_doc.LastError());
-        return false;
-    }
-    return true;
+    return InsertPicture(m_doc.Cell(t, 3, 2), picture, name, widthPt, widthPt * float(std::max(1, h)) / 1000.0f);
 }
 
-bool CWordOffice::WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded,
-                                     const CString& pictureFolder) {
+bool CWordOffice::WriteProjectReport(WordProjectSource& source, const CPrintInfos& settings, bool coded) {
     if (!HasDocument()) return false;
-    if (!EnsureTempFolder(pictureFolder)) {
-        Fail(U("无法创建文件夹: ") + pictureFolder);
-        return false;
-    }
     ApplyPageSetup(settings);
-    WordProjectWriter writer(*this, source, settings, coded, pictureFolder);
+    WordProjectWriter writer(*this, source, settings, coded);
     int pages = 0;
     if (!writer.WritePages(pages)) return false;
     if (WantsHeaderFooter(settings)) WriteHeaderFooter(settings, pages);

@@ -734,6 +734,10 @@ EmfPaintDevice::~EmfPaintDevice() { Discard(); }
 bool EmfPaintDevice::Open() {
     Discard();
     if (m_size.width() <= 0 || m_size.height() <= 0) return false;
+    if (m_path.isEmpty()) {  // recorded into memory
+        m_open = true;
+        return true;
+    }
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile()) return false;  // a folder, FIFO or device is no picture
     if (!info.absoluteDir().exists()) return false;
@@ -799,7 +803,9 @@ bool EmfPaintDevice::Finish() {
 
     // Written whole like every file the program keeps: a new picture gets the usual
     // permissions, a replaced one keeps its own, and one the user may not write stays.
-    const bool ok = WholeFile::Write(m_path, head.Data() + body.Data() + tail.Data(), WholeFile::Links::Follow).ok();
+    bool ok = true;
+    if (m_path.isEmpty()) m_bytes = head.Data() + body.Data() + tail.Data();
+    else ok = WholeFile::Write(m_path, head.Data() + body.Data() + tail.Data(), WholeFile::Links::Follow).ok();
     Discard();
     return ok;
 }
@@ -841,7 +847,10 @@ bool IsEnhancedMetafile(const QString& path) {
     if (!info.isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(88);
+    return StartsAsEnhancedMetafile(file.read(88));
+}
+
+bool StartsAsEnhancedMetafile(const QByteArray& head) {
     if (head.size() < 88) return false;
     const auto at = [&](int offset) { return qFromLittleEndian<quint32>(head.constData() + offset); };
     return at(0) == EMR_HEADER && at(4) >= 88 && at(40) == kSignature;

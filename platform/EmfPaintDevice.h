@@ -8,7 +8,9 @@
 // Coordinates are written in the device's pixels (the text mapping mode): one logical
 // unit is one pixel of the reference device, whose size in pixels and millimetres the
 // header carries. The recording is kept in memory and written whole (WholeFile::Write) by
-// Finish, so a file at the path is replaced only by a complete picture.
+// Finish, so a file at the path is replaced only by a complete picture. A device without
+// a path is not written anywhere: Finish then leaves the metafile's bytes in Bytes().
+#include <QByteArray>
 #include <QPaintDevice>
 #include <QRect>
 #include <QSize>
@@ -47,6 +49,8 @@ public:
     void Discard();
     bool IsOpen() const;
     QString Path() const { return m_path; }
+    // The metafile recorded without a path, complete after Finish.
+    const QByteArray& Bytes() const { return m_bytes; }
 
     // The pixels per inch that the reference device's size gives (at least 1).
     int DpiX() const;
@@ -65,9 +69,12 @@ private:
     Reference m_reference;
     QString m_description;
     bool m_open = false;
+    QByteArray m_bytes;
     std::unique_ptr<EmfPaintEngine> m_engine;
 };
 
 // Reads the first bytes of a file: true when it starts with a valid metafile header
 // (a regular file with the header record's type, size and signature).
 bool IsEnhancedMetafile(const QString& path);
+// The same check of bytes in memory (at least the header's first 88).
+bool StartsAsEnhancedMetafile(const QByteArray& head);

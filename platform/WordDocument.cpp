@@ -972,14 +972,13 @@ XMLElement* PictureRun(XMLDocument& doc, const PicturePart& pic, int docPrId) {
 
 }  // namespace
 
-static bool AddPicture(WordDocument::Package& pkg, const QString& path, double widthPt, double heightPt,
-                       PicturePart* out, QString* error) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPartBytes) {
+// The picture's bytes into the package; path names the picture in the messages.
+static bool AddPictureBytes(WordDocument::Package& pkg, QByteArray bytes, const QString& path, double widthPt,
+                            double heightPt, PicturePart* out, QString* error) {
+    if (bytes.isEmpty() || bytes.size() > kMaxPartBytes) {
         *error = path + ": no picture to insert";
         return false;
     }
-    QByteArray bytes = file.readAll();
     QString ext;
     if (bytes.startsWith("BM")) {
         // A Windows bitmap goes into the package as PNG, which every word processor takes.
@@ -991,7 +990,7 @@ static bool AddPicture(WordDocument::Package& pkg, const QString& path, double w
         }
         bytes = png.data();
     }
-    if (IsEnhancedMetafile(path) && bytes.size() >= 40) {
+    if (StartsAsEnhancedMetafile(bytes)) {
         ext = "emf";
         // The picture frame in 0.01 mm: 360 EMU each.
         const auto at = [&](int o) { return qint64(qFromLittleEndian<qint32>(bytes.constData() + o)); };
@@ -1029,6 +1028,16 @@ static bool AddPicture(WordDocument::Package& pkg, const QString& path, double w
     return true;
 }
 
+static bool AddPicture(WordDocument::Package& pkg, const QString& path, double widthPt, double heightPt,
+                       PicturePart* out, QString* error) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPartBytes) {
+        *error = path + ": no picture to insert";
+        return false;
+    }
+    return AddPictureBytes(pkg, file.readAll(), path, widthPt, heightPt, out, error);
+}
+
 bool WordDocument::InsertPictureAtBookmark(const QString& name, const QString& picturePath, double widthPt,
                                            double heightPt) {
     if (!IsOpen() || !SetBookmarkText(name, QString())) return false;
@@ -1052,9 +1061,21 @@ bool WordDocument::InsertPictureAtBookmark(const QString& name, const QString& p
 
 bool WordDocument::AppendCellPicture(const WordCell& cell, const QString& picturePath, double widthPt,
                                      double heightPt) {
+    return AppendCellPictureOf(cell, picturePath, nullptr, widthPt, heightPt);
+}
+
+bool WordDocument::AppendCellPictureBytes(const WordCell& cell, const QByteArray& picture, const QString& name,
+                                          double widthPt, double heightPt) {
+    return AppendCellPictureOf(cell, name, &picture, widthPt, heightPt);
+}
+
+bool WordDocument::AppendCellPictureOf(const WordCell& cell, const QString& path, const QByteArray* bytes,
+                                       double widthPt, double heightPt) {
     if (!IsOpen() || !cell) return false;
     PicturePart pic;
-    if (!AddPicture(*m, picturePath, widthPt, heightPt, &pic, &m_error)) return false;
+    if (!(bytes ? AddPictureBytes(*m, *bytes, path, widthPt, heightPt, &pic, &m_error)
+                : AddPicture(*m, path, widthPt, heightPt, &pic, &m_error)))
+        return false;
     XMLElement* last = cell.m_element->LastChildElement();
     XMLElement* p = last;
     if (!Is(last, "w:p") || HasContent(last)) {

@@ -12,6 +12,7 @@
 // Tables and cells are addressed as the object model did: top-level tables in body order
 // from 1, rows from 1 and cells by their place in the row from 1 (a merged cell counts
 // once). Handles stay valid until the element they name is removed.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -151,6 +152,9 @@ public:
     bool AppendCellParagraph(const WordCell& cell, const QString& text);
     // Appends a picture in a paragraph of its own at the end of the cell.
     bool AppendCellPicture(const WordCell& cell, const QString& picturePath, double widthPt = 0, double heightPt = 0);
+    // The same with the picture file's bytes in memory; name stands for it in messages.
+    bool AppendCellPictureBytes(const WordCell& cell, const QByteArray& picture, const QString& name,
+                                double widthPt = 0, double heightPt = 0);
     // A new last row made like the last one, with empty cells; its number.
     int AppendRow(const WordTable& table);
     bool DeleteRow(const WordTable& table, int row);
@@ -194,6 +198,9 @@ public:
     struct Package;
 
 private:
+    // A picture from bytes in memory, or (bytes null) from the file at path.
+    bool AppendCellPictureOf(const WordCell& cell, const QString& path, const QByteArray* bytes, double widthPt,
+                             double heightPt);
     std::unique_ptr<Package> m;
     QString m_error;
 };

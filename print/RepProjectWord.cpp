@@ -90,7 +90,7 @@ CString CRepProjectA::WriteWordDocument(const CString& outputPath) {
         // A builder made for this export has collected already: the files are read once.
         if (!m_bCollected) CollectItems();
         ProjectWordSource source(*this);
-        if (!word.WriteProjectReport(source, Settings(), IsCoded(), Host().WorkFolder())) return CString();
+        if (!word.WriteProjectReport(source, Settings(), IsCoded())) return CString();
     } catch (const CFileException& e) {
         ReportFileException(e);
         return CString();

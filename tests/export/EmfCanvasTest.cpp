@@ -1,4 +1,4 @@
-// The metafile canvas: the picture frame from the screen's size, the replace question,
+// The metafile canvas: the picture frame at the page's resolution, the replace question,
 // the refusals, closing on destruction, and a picture that LibreOffice draws with ink
 // where the lines, the text and the bitmap are.
 #include "export/EmfCanvas.h"
@@ -9,6 +9,8 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -24,19 +26,26 @@ void DrawCross(CDC& dc) {
 
 }  // namespace
 
-TEST(EmfCanvas, FrameMillimetresScaleByTheScreenAndTruncate) {
+TEST(EmfCanvas, FrameIsThePicturesSizeAtThePagesResolution) {
     struct Case {
         unsigned pixels;
-        int mm, screen;
-        long long expected;
+        int dpi;
+        long long expected;  // 0.01 mm
     } cases[] = {
-        {960, 508, 1920, 254},  // half of a 508 mm wide screen
-        {100, 508, 1920, 26},   // 26.46 truncated
-        {0, 508, 1920, 0},
-        {4000000000u, 508, 1920, 1058333333},  // no overflow in between
-        {100, 508, 0, 0},                      // no screen size: no frame rather than a fault
+        {96, 96, 2540},      // one inch
+        {570, 96, 15081},    // the single-pile curve picture: 150.81 mm, not 144 mm of a monitor
+        {661, 96, 17489},    // a 175 mm printable width laid out at 96 dpi, not 167 mm
+        {100, 120, 2117},    // rounded, not truncated to whole millimetres
+        {0, 96, 0},
+        {4000000000u, 96, 105833333333},  // no overflow in between
+        {100, 0, 0},                      // no resolution: no frame rather than a fault
     };
-    for (const Case& c : cases) EXPECT_EQ(CEmfCanvas::FrameMillimetres(c.pixels, c.mm, c.screen), c.expected) << c.pixels;
+    for (const Case& c : cases) EXPECT_EQ(CEmfCanvas::FrameHundredthsMm(c.pixels, c.dpi), c.expected) << c.pixels;
+    // The reference's millimetres are its pixels at the logical resolution, whatever the
+    // monitor reports as its physical size.
+    const EmfPaintDevice::Reference screen = CEmfCanvas::ScreenReference();
+    EXPECT_NEAR(screen.millimetres.width(), screen.pixels.width() * 25.4 / screen.logicalDpi.width(), 0.5);
+    EXPECT_NEAR(screen.millimetres.height(), screen.pixels.height() * 25.4 / screen.logicalDpi.height(), 0.5);
 }
 
 TEST(EmfCanvas, ARecordingWritesAMetafileFramedForTheScreen) {
@@ -58,11 +67,37 @@ TEST(EmfCanvas, ARecordingWritesAMetafileFramedForTheScreen) {
     const emf::File f = emf::Read(path);
     ASSERT_TRUE(f.ok) << f.error.toStdString();
     const EmfPaintDevice::Reference screen = CEmfCanvas::ScreenReference();
-    const long long w = CEmfCanvas::FrameMillimetres(300, screen.millimetres.width(), screen.pixels.width());
-    const long long h = CEmfCanvas::FrameMillimetres(200, screen.millimetres.height(), screen.pixels.height());
-    EXPECT_EQ(f.frame(), QRect(QPoint(0, 0), QPoint(int(w * 100), int(h * 100))));
+    const long long w = CEmfCanvas::FrameHundredthsMm(300, screen.logicalDpi.width());
+    const long long h = CEmfCanvas::FrameHundredthsMm(200, screen.logicalDpi.height());
+    EXPECT_EQ(f.frame(), QRect(QPoint(0, 0), QPoint(int(w), int(h))));
     EXPECT_EQ(f.description(), kDescription);
     EXPECT_EQ(f.count(emf::LINETO), 1);
+}
+
+TEST(EmfCanvas, AnInMemoryRecordingHoldsTheBytesAFileRecordingWrites) {
+    ScriptedMessageService prompts;
+    TempDir dir;
+    const QString path = dir.file("cross.emf");
+    {
+        CEmfCanvas canvas;
+        CDC* dc = canvas.Create(path, 120, 100);
+        ASSERT_NE(dc, nullptr);
+        DrawCross(*dc);
+        ASSERT_TRUE(canvas.Close());
+    }
+    CEmfCanvas memory;
+    CDC* dc = memory.CreateInMemory(120, 100);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_TRUE(memory.IsRecording());
+    DrawCross(*dc);
+    EXPECT_TRUE(memory.Bytes().isEmpty());  // complete only after closing
+    ASSERT_TRUE(memory.Close());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memory.Bytes(), file.readAll());
+    EXPECT_TRUE(StartsAsEnhancedMetafile(memory.Bytes()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cross.emf"});  // nothing else written
+    EXPECT_EQ(memory.CreateInMemory(0, 10), nullptr);
 }
 
 TEST(EmfCanvas, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysYes) {
@@ -204,7 +239,7 @@ TEST(EmfCanvas, LibreOfficeDrawsThePictureWithInkWhereTheLinesAre) {
     EXPECT_GT(inkAround(100, 50, 3), 0) << "horizontal line";
     EXPECT_GT(inkAround(200, 50, 3), 0) << "horizontal line";
     EXPECT_GT(inkAround(300, 150, 3), 0) << "vertical line";
-    EXPECT_GT(inkAround(50, 112, 12), 0) << "text";
+    EXPECT_GT(inkAround(50, 132, 12), 0) << "text";  // drawn from y 120, 24 px high
     EXPECT_EQ(inkAround(200, 160, 15), 0) << "far from everything";
     EXPECT_EQ(inkAround(200, 100, 15), 0) << "far from everything";
     const QRgb bitmap = image.pixel(border.left() + 355 * border.width() / W, border.top() + 145 * border.height() / H);

@@ -147,6 +147,7 @@ TEST_F(WordProjectReportTest, ChineseLayoutAPagesWithHeadingReadBackByLibreOffic
     for (const auto& [name, bytes] : doc.Parts())
         if (name.endsWith(".emf")) ++emf;
     EXPECT_EQ(emf, 12);
+    EXPECT_TRUE(QDir(m_host.m_workFolder).entryList({"*.TMP", "*.emf"}, QDir::Files).isEmpty());
 
     QString error;
     const QString pdf = ConvertWithLibreOffice(m_host.m_opened[0], "pdf", m_dir.path(), &error);
@@ -185,9 +186,8 @@ TEST_F(WordProjectReportTest, EnglishAndCodedBlocksTakeOneBitPictures) {
                 EXPECT_EQ(picture.width(), 1000);
             }
         EXPECT_EQ(png, 4);
-        const QImage tmp(QDir(m_host.m_workFolder).filePath("PRO-0010.TMP"), "BMP");
-        ASSERT_FALSE(tmp.isNull());
-        EXPECT_EQ(tmp.depth(), 1);
+        // The pictures go from memory into the document: no picture file is left behind.
+        EXPECT_TRUE(QDir(m_host.m_workFolder).entryList({"*.TMP", "*.emf"}, QDir::Files).isEmpty());
     }
     {
         // The coded layout keeps one column whatever the settings say.
