@@ -47,20 +47,20 @@ CDC* CEmfCanvas::Create(const CString& path, int width, int height) {
         // The old file is replaced only once the new one is complete (Close), so a
         // recording that fails leaves it as it was.
     }
-    return Start(path, width, height);
+    return Start(path, width, height, 0, 0);
 }
 
-CDC* CEmfCanvas::CreateInMemory(int width, int height) {
+CDC* CEmfCanvas::CreateInMemory(int width, int height, int frameDpiX, int frameDpiY) {
     if (m_State == 0) Close();
     m_Bytes.clear();
     if (width <= 0 || height <= 0) return nullptr;
-    return Start(CString(), width, height);
+    return Start(CString(), width, height, frameDpiX, frameDpiY);
 }
 
-CDC* CEmfCanvas::Start(const CString& path, int width, int height) {
+CDC* CEmfCanvas::Start(const CString& path, int width, int height, int frameDpiX, int frameDpiY) {
     const EmfPaintDevice::Reference screen = ScreenReference();
-    const long long frameWidth = FrameHundredthsMm(unsigned(width), screen.logicalDpi.width());
-    const long long frameHeight = FrameHundredthsMm(unsigned(height), screen.logicalDpi.height());
+    const long long frameWidth = FrameHundredthsMm(unsigned(width), frameDpiX > 0 ? frameDpiX : screen.logicalDpi.width());
+    const long long frameHeight = FrameHundredthsMm(unsigned(height), frameDpiY > 0 ? frameDpiY : screen.logicalDpi.height());
     if (frameWidth > std::numeric_limits<int>::max() || frameHeight > std::numeric_limits<int>::max()) return nullptr;
     const QRect frame(QPoint(0, 0), QPoint(int(frameWidth), int(frameHeight)));
     // The description: the application's name and the picture's, each ended by a NUL,

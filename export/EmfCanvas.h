@@ -24,8 +24,9 @@ public:
     // screen pixels. None (nullptr) when the user declines replacing an existing
     // metafile or the file cannot be created; then nothing is written.
     CDC* Create(const CString& path, int width, int height);
-    // The same recording kept in memory: Bytes() holds the metafile after Close.
-    CDC* CreateInMemory(int width, int height);
+    // The same recording kept in memory: Bytes() holds the metafile after Close. A
+    // resolution given (pixels an inch) frames the picture at it instead of the screen's.
+    CDC* CreateInMemory(int width, int height, int frameDpiX = 0, int frameDpiY = 0);
     // Ends an open recording and puts the file in place. False when no recording was
     // open or the file could not be written completely (the callers report it).
     bool Close();
@@ -44,7 +45,7 @@ public:
     static EmfPaintDevice::Reference ScreenReference();
 
 private:
-    CDC* Start(const CString& path, int width, int height);
+    CDC* Start(const CString& path, int width, int height, int frameDpiX, int frameDpiY);
 
     std::unique_ptr<CDC> m_pDC;                  // the recording surface handed to the caller
     std::unique_ptr<EmfPaintDevice> m_pMetaFile;  // the metafile being recorded

@@ -12,6 +12,13 @@ void ComputeInfoGrid(const CPrintInfos& s, int& infoRows, int& infoCells) {
     infoCells = n > 8 ? 8 : n;
 }
 
+float PageRowHeight(const CPrintInfos& s, float usableHeight, int rows) {
+    const float heading = s.HeadInfo[0] ? 11.0f : 0.0f;
+    return (usableHeight - 2 - 23 - heading - 2) / float(std::max(1, rows));
+}
+
+float BlockBorderAllowance(int blockRows) { return 0.5f * float(blockRows + 1); }
+
 namespace {
 
 // One line of the tuning table: the base values for a column count and a row count.
@@ -34,7 +41,7 @@ WordBlockLayout ComputeBlockLayout(const CPrintInfos& s, float W, float H, int c
         L.columns = 6;
         L.pictureUnits = 6;
         L.width = W - 5;
-        L.height = H / float(c) - 5;
+        L.height = PageRowHeight(s, H, c) - 2 * kPageCellPadding - BlockBorderAllowance(L.rows);
         L.unit = L.height / 9;
         L.columnWidth = L.width / 6;
         const float p = L.unit * 6 / (L.width - L.width / 6);
@@ -53,11 +60,11 @@ WordBlockLayout ComputeBlockLayout(const CPrintInfos& s, float W, float H, int c
 
     const int S = s.Spectrum ? 1 : 0, Q = s.QualityAssess ? 1 : 0;
     const float b = (W - 4) / float(e) - float(5 * e - 5);
-    const float g = (H - 6 - 23) / float(c);
+    L.rows = 2 + S + Q;
+    const float g = PageRowHeight(s, H, c) - 2 * kPageCellPadding - BlockBorderAllowance(L.rows);
     const float m = float(9 - n) * 0.5f;
     L.width = b;
     L.height = g;
-    L.rows = 2 + S + Q;
 
     Tuning t;
     // What the n <= 6 and n <= 5 columns of the table do: columns set or lowered, spacing
@@ -147,4 +154,22 @@ WordBlockLayout ComputeBlockLayout(const CPrintInfos& s, float W, float H, int c
     L.pictureRatio2 = 6 * L.unit / (b - b / float(L.columns)) * t.secondFactor;
     L.columnWidth = b / float(L.columns);
     return L;
+}
+
+InfoCellFit FitInfoCells(const std::vector<float>& textEms, int cellsPerRow, float width, float fontSize) {
+    InfoCellFit fit;
+    fit.fontSize = fontSize;
+    const int n = std::max(1, cellsPerRow);
+    std::vector<float> ems(size_t(n), 0.0f);
+    for (size_t i = 0; i < textEms.size(); ++i) ems[i % size_t(n)] = std::max(ems[i % size_t(n)], textEms[i]);
+    float total = 0;
+    for (float e : ems) total += e;
+    const float room = width - float(n) * kInfoCellMargin;
+    if (total > 0 && room > 0) fit.fontSize = std::min(fontSize, room / total);
+    // What the columns need at that font, then the rest shared in proportion to it.
+    float needed = 0;
+    for (float e : ems) needed += e * fit.fontSize + kInfoCellMargin;
+    const float share = needed > 0 ? width / needed : 1.0f;
+    for (float e : ems) fit.widths.push_back((e * fit.fontSize + kInfoCellMargin) * share);
+    return fit;
 }

@@ -10,15 +10,21 @@
 #include "platform/BitmapFile.h"
 #include "platform/NumericCast.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 CString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The pictures' label font, in pixels of a picture at the screen's resolution.
+constexpr int kPictureFontHeight = 13;
+// The pixel height of the Chinese block's picture at the default grid (five rows).
+constexpr int kMinPictureHeight = 120;
 
 // The pictures go into the document from memory; each writer still names them in turn
 // from its own counter, for the messages.
@@ -28,6 +34,16 @@ CString NextName(int& counter, const char* extension) {
     return name;
 }
 int g_CnCounter = 0, g_EnCounter = 0, g_CodedCounter = 0;
+
+// Each text's width in em of the block font ("宋体"), measured at a large size.
+std::vector<float> TextEms(const std::vector<CString>& texts) {
+    constexpr int kEm = 200;
+    const QFontMetricsF fm(CDC::MakeQFont(GdiFont{QString::fromUtf8("宋体"), -kEm, 400}));
+    std::vector<float> ems;
+    ems.reserve(texts.size());
+    for (const CString& t : texts) ems.push_back(float(fm.horizontalAdvance(t) / kEm));
+    return ems;
+}
 
 }  // namespace
 
@@ -60,7 +76,7 @@ private:
     // The pile's curves as picture bytes, drawn in memory: an enhanced metafile (Chinese
     // block) or a one-bit bitmap (the others); empty after the message that it could not
     // be made. name is the picture's name for the messages.
-    QByteArray MetafilePicture(int index, int width, int height, CString& name);
+    QByteArray MetafilePicture(int index, int width, int height, float zoom, int fontHeight, CString& name);
     QByteArray BitmapPicture(int index, int height, int& counter, CString& name);
     bool InsertPicture(const WordCell& cell, const QByteArray& picture, const CString& name, float widthPt,
                        float heightPt);
@@ -93,7 +109,7 @@ bool WordProjectWriter::WritePages(int& pages) {
     const bool english = m_s.Language != 0;
     const bool heading = m_s.HeadInfo[0] != 0;
     const float W = m_office.m_UsableWidth;
-    const float H = m_office.m_UsableHeight - 2 - 23 - (heading ? 11 : 0);
+    const float rowHeight = PageRowHeight(m_s, m_office.m_UsableHeight, m_rows);
     ComputeInfoGrid(m_s, m_office.m_InfoRows, m_office.m_InfoCells);
     const int perPage = m_rows * m_columns;
     const int count = m_source.RecordCount();
@@ -118,10 +134,10 @@ bool WordProjectWriter::WritePages(int& pages) {
             m_doc.SetTableWidth(page, W);
             m_doc.SetAutoFit(page, WordAutoFit::Fixed);
             m_doc.SetAlignment(page, WordAlign::Center);
-            m_doc.SetRowHeight(page, 0, (H - 2) / float(m_rows), WordHeightRule::Exactly);
+            m_doc.SetRowHeight(page, 0, rowHeight, WordHeightRule::Exactly);
             m_doc.SetColumnWidths(page, (W - 2) / float(m_columns));
             m_doc.SetBorders(page, false);
-            m_doc.SetCellPadding(page, 1, 1, 1, 1);
+            m_doc.SetCellPadding(page, kPageCellPadding, kPageCellPadding, 1, 1);
             row = column = 1;
         }
         const WordCell cell = m_doc.Cell(page, row, column);
@@ -136,17 +152,22 @@ bool WordProjectWriter::WritePages(int& pages) {
     return true;
 }
 
-QByteArray WordProjectWriter::MetafilePicture(int index, int width, int height, CString& name) {
+QByteArray WordProjectWriter::MetafilePicture(int index, int width, int height, float zoom, int fontHeight,
+                                              CString& name) {
     name = NextName(g_CnCounter, "emf");
+    // zoom times the pixels of the picture's size at the screen's resolution, framed at
+    // that size all the same.
+    width = std::max(1, SaturatingTrunc(float(width) * zoom));
+    height = std::max(1, SaturatingTrunc(float(height) * zoom));
     CEmfCanvas canvas;
-    CDC* dc = canvas.CreateInMemory(std::max(1, width), std::max(1, height));
+    CDC* dc = canvas.CreateInMemory(width, height, SaturatingTrunc(float(m_dpiX) * zoom), SaturatingTrunc(float(m_dpiY) * zoom));
     if (!dc) {
         m_office.Fail(U("图片文件无法写入: ") + name);
         return QByteArray();
     }
     dc->FillSolidRect(CRect(0, 0, width, height), kWhite);
     m_source.DrawCurves(index, *dc, CRect(0, 0, SaturatingTrunc(float(width) * m_sx), SaturatingTrunc(float(height) * m_sy)),
-                        m_source.PictureFont(m_sy));
+                        m_source.PictureFont(m_sy, fontHeight));
     if (!canvas.Close()) {
         m_office.Fail(U("图片文件无法写入: ") + name);
         return QByteArray();
@@ -164,7 +185,7 @@ QByteArray WordProjectWriter::BitmapPicture(int index, int height, int& counter,
     {
         CDC dc(&image, 96, 96, false);
         dc.FillSolidRect(CRect(0, 0, image.width(), image.height()), kWhite);
-        m_source.DrawCurves(index, dc, CRect(0, 0, 1000, image.height()), m_source.PictureFont(m_sy));
+        m_source.DrawCurves(index, dc, CRect(0, 0, 1000, image.height()), m_source.PictureFont(m_sy, kPictureFontHeight));
     }
     return BitmapFileBytes(OneBitPicture(image), 1);
 }
@@ -189,9 +210,13 @@ bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProject
     FormatBlockTable(t, L);
     const int r = L.pictureUnits;
     const bool twoColumns = m_columns == 2;
-    m_doc.SetRowHeight(t, 0, float(f) * L.unit, WordHeightRule::Exactly);
+    // The rows take the units the layout's unit was divided by: f for the information,
+    // r for the picture, 6 for the spectrum, 1 for the assessment (two columns: the
+    // picture gives one unit to a two-unit assessment row).
+    m_doc.SetRowHeight(t, 1, float(f) * L.unit, WordHeightRule::Exactly);
     m_doc.SetRowHeight(t, 2, float(r) * L.unit, WordHeightRule::Exactly);
     if (S) m_doc.SetRowHeight(t, 3, 6 * L.unit, WordHeightRule::Exactly);
+    if (Q) m_doc.SetRowHeight(t, S ? 4 : 3, L.unit, WordHeightRule::Exactly);
     if (Q && twoColumns) {
         m_doc.SetRowHeight(t, 2, float(r - 1) * L.unit, WordHeightRule::Exactly);
         m_doc.SetRowHeight(t, S ? 4 : 3, 2 * L.unit, WordHeightRule::Exactly);
@@ -204,24 +229,24 @@ bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProject
         m_doc.DeleteRow(t, 1);
         pictureRow = 1;
     } else {
+        std::vector<CString> texts;
+        for (int j = 1; j <= 15; ++j)
+            if (m_s.HeadInfo[j]) texts.push_back(pile.label[size_t(j)] + pile.value[size_t(j)]);
+        // Every text on one line of its cell: the columns as wide as their texts, the
+        // font smaller where the width holds them no other way.
+        const InfoCellFit fit = FitInfoCells(TextEms(texts), n, L.width, L.fontSize);
         const WordTable info = m_doc.AddNestedTable(m_doc.Cell(t, 1, 1), f, n);
         m_doc.SetTableWidth(info, L.width);
-        m_doc.SetColumnWidths(info, L.width / float(n));
+        m_doc.SetColumnWidths(info, std::vector<double>(fit.widths.begin(), fit.widths.end()));
         m_doc.SetBorders(info, true);
-        m_doc.SetFont(info, U("宋体"), L.fontSize, false);
+        m_doc.SetFont(info, U("宋体"), fit.fontSize, false);
         m_doc.SetLineSpacing(info, L.lineRule == 4.0f ? L.lineSpacing : 0.0);
         m_doc.SetCellPadding(info, 0, 0, 0, 0);
-        m_doc.SetRowHeight(info, 0, L.unit, WordHeightRule::Exactly);
-        int ir = 1, ic = 1;
-        for (int j = 1; j <= 15; ++j) {
-            if (!m_s.HeadInfo[j]) continue;
-            Text(m_doc.Cell(info, ir, ic), pile.label[size_t(j)] + pile.value[size_t(j)]);
-            if (++ic > 8) {
-                ++ir;
-                ic = 1;
-            }
-        }
-        m_doc.SetAutoFit(info, WordAutoFit::Content);
+        // The nested rows with their own border lines fill the information row.
+        m_doc.SetRowHeight(info, 0, (float(f) * L.unit - BlockBorderAllowance(f)) / float(f), WordHeightRule::Exactly);
+        // Items 9 and on go to the second row, under the first ones.
+        for (size_t i = 0; i < texts.size(); ++i) Text(m_doc.Cell(info, int(i) / 8 + 1, int(i) % 8 + 1), texts[i]);
+        m_doc.SetAutoFit(info, WordAutoFit::Fixed);
     }
 
     // The picture over the whole width of its row.
@@ -235,7 +260,14 @@ bool WordProjectWriter::Block(int index, const WordCell& cell, const WordProject
         if (f == 2) h -= line * float(m_dpiY) / 72.0f;
         const int w = SaturatingTrunc(L.width * float(m_dpiX) / 72.0f);
         const int hp = std::max(1, SaturatingTrunc(h));
-        picture = MetafilePicture(index, w, hp, name);
+        // The curve drawing keeps fixed parts in screen pixels (margins, ticks, the label
+        // lines, the sketch): in a short picture they leave the curve no room. A picture
+        // lower than the default grid's is drawn at a finer resolution, as many pixels
+        // high as that one, so that the curve keeps the share of it it has there; the
+        // labels keep their pixels and so shrink with the picture on the page.
+        const float zoom = std::max(1.0f, float(kMinPictureHeight) / float(hp));
+        const int font = std::min(kPictureFontHeight, SaturatingTrunc(float(hp) * zoom / 9.0f));
+        picture = MetafilePicture(index, w, hp, zoom, font, name);
         heightPt = float(hp) * 72.0f / float(m_dpiY);
         widthPt = float(w) * 72.0f / float(m_dpiX);
     } else {
@@ -282,7 +314,7 @@ bool WordProjectWriter::CodedBlock(int index, const WordCell& cell, const WordPr
     m_doc.SetBorders(legend, true);
     m_doc.SetFont(legend, U("宋体"), L.fontSize, false);
     m_doc.SetCellPadding(legend, 0, 0, 0, 0);
-    m_doc.SetRowHeight(legend, 0, L.unit, WordHeightRule::Exactly);
+    m_doc.SetRowHeight(legend, 0, (6 * L.unit - BlockBorderAllowance(6)) / 6, WordHeightRule::Exactly);
     const CString values[6] = {QString::asprintf(" SZPI:%d m", SaturatingTrunc(std::round(double(pile.diameter)))),
                                QString::asprintf(" LGPI:%.2f m", double(pile.length)),
                                QString::asprintf(" PWPI:%.2f m/s", double(pile.waveSpeed)),

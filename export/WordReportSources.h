@@ -61,8 +61,9 @@ public:
     // Draws the pile's curves into rect of dc with labels in font; raises CFileException
     // when its file can no longer be read.
     virtual void DrawCurves(int index, CDC& dc, const CRect& rect, const GdiFont& font) = 0;
-    // The label font of a pile picture for the vertical scale factor.
-    virtual GdiFont PictureFont(float sy) const = 0;
+    // The label font of a pile picture, height pixels high before the vertical scale
+    // factor.
+    virtual GdiFont PictureFont(float sy, int height) const = 0;
     virtual void DesktopScale(float& sx, float& sy) const {
         sx = 1.0f;
         sy = 1.0f;

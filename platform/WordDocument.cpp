@@ -1177,6 +1177,20 @@ int WordDocument::RowCount(const WordTable& table) const {
     return table ? int(Children(table.m_element, "w:tr").size()) : 0;
 }
 
+double WordDocument::RowHeight(const WordTable& table, int row) const {
+    if (!table || row < 1) return 0;
+    const auto rows = Children(table.m_element, "w:tr");
+    if (row > int(rows.size())) return 0;
+    const XMLElement* h = First(First(rows[size_t(row - 1)], "w:trPr"), "w:trHeight");
+    return h ? h->IntAttribute("w:val") / 20.0 : 0;
+}
+
+double WordDocument::CellPadding(const WordTable& table, const char* side) const {
+    if (!table) return 0;
+    const XMLElement* m = First(First(First(table.m_element, "w:tblPr"), "w:tblCellMar"), side);
+    return m ? m->IntAttribute("w:w") / 20.0 : 0;
+}
+
 int WordDocument::CellCount(const WordTable& table, int row) const {
     if (!table || row < 1) return 0;
     const auto rows = Children(table.m_element, "w:tr");
@@ -1349,6 +1363,17 @@ void WordDocument::SetColumnWidths(const WordTable& table, double widthPt) {
     for (XMLElement* tr : Children(table.m_element, "w:tr"))
         for (XMLElement* tc : Children(tr, "w:tc"))
             SetWidth(Ensure(EnsureFirst(tc, "w:tcPr"), "w:tcW", kTcPrOrder), w * SpanOf(tc));
+}
+
+void WordDocument::SetColumnWidths(const WordTable& table, const std::vector<double>& widthsPt) {
+    if (!table) return;
+    const auto width = [&](size_t i) { return std::max(1, Twips(i < widthsPt.size() ? widthsPt[i] : 0.0)); };
+    size_t i = 0;
+    for (XMLElement* g : Children(First(table.m_element, "w:tblGrid"), "w:gridCol")) g->SetAttribute("w:w", width(i++));
+    for (XMLElement* tr : Children(table.m_element, "w:tr")) {
+        i = 0;
+        for (XMLElement* tc : Children(tr, "w:tc")) SetWidth(Ensure(EnsureFirst(tc, "w:tcPr"), "w:tcW", kTcPrOrder), width(i++));
+    }
 }
 
 void WordDocument::SetCellWidth(const WordCell& cell, double widthPt) {

@@ -142,6 +142,10 @@ public:
     WordTable NestedTable(const WordCell& cell, int index) const;
     int RowCount(const WordTable& table) const;
     int CellCount(const WordTable& table, int row) const;
+    // Row row's height in points as the document holds it (0 when it names none).
+    double RowHeight(const WordTable& table, int row) const;
+    // The table's cell margin on one side ("w:top", "w:bottom", ...) in points.
+    double CellPadding(const WordTable& table, const char* side) const;
     int ColumnCount(const WordTable& table) const;  // grid columns
     WordCell Cell(const WordTable& table, int row, int cell) const;
     QString CellText(const WordCell& cell) const;
@@ -168,6 +172,8 @@ public:
     // Table and cell formatting; sizes in points.
     void SetTableWidth(const WordTable& table, double widthPt);
     void SetColumnWidths(const WordTable& table, double widthPt);
+    // Column i of the grid and of every row widthsPt[i] wide (a table without merged cells).
+    void SetColumnWidths(const WordTable& table, const std::vector<double>& widthsPt);
     void SetCellWidth(const WordCell& cell, double widthPt);
     void SetAutoFit(const WordTable& table, WordAutoFit fit);
     void SetBorders(const WordTable& table, bool visible);

@@ -49,11 +49,11 @@ public:
     void DrawCurves(int index, CDC& dc, const CRect& rect, const GdiFont& font) override {
         m_report.DrawWordPicture(index, dc, rect, font);
     }
-    GdiFont PictureFont(float sy) const override {
+    GdiFont PictureFont(float sy, int height) const override {
         // The picture is laid out in screen pixels: a font fitted for a printed page would
         // be several times too large in it.
         GdiFont f = m_report.CreateInfoFont(sy);
-        f.height = SaturatingTrunc(13.0f * sy);
+        f.height = SaturatingTrunc(float(height) * sy);
         return f;
     }
     void DesktopScale(float& sx, float& sy) const override { GetDesktopScale(nullptr, sx, sy); }

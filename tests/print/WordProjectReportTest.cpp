@@ -13,6 +13,7 @@
 #include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include "support/EmfReader.h"
 #include "support/LibreOffice.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessageService.h"
@@ -37,12 +38,35 @@ protected:
         m_host.m_doc.m_bLoaded = 1;
         m_host.m_doc.m_Project.ProjectName = U("工程<一>");
     }
+    // The document of layout A (or B when coded) for count piles, opened.
+    bool Write(int count, bool coded, WordDocument& doc) {
+        const QStringList piles = Piles(count);
+        CString docx;
+        if (coded) {
+            CRepProjectB rep(m_host, nullptr);
+            rep.SetItemPaths(piles);
+            docx = rep.WriteWordDocument();
+        } else {
+            CRepProjectA rep(m_host, nullptr);
+            rep.SetItemPaths(piles);
+            docx = rep.WriteWordDocument();
+        }
+        m_docx = docx;
+        return !docx.isEmpty() && doc.Open(docx);
+    }
+    void Items(int count) {
+        for (int i = 1; i <= 15; ++i) m_host.Settings().HeadInfo[i] = i <= count ? 1 : 0;
+    }
+    CString m_docx;
     QStringList Piles(int count) {
         QStringList paths;
         for (int i = 1; i <= count; ++i) {
             TestData::FileSpec spec = TestData::MakeFileSpec(i % 2 ? 1405 : 2001, 2, 1024, 1);
             spec.Analysis.PileNumber = QString("W-%1").arg(i);
             spec.Analysis.PrintSampleCount = 1024;
+            spec.Analysis.ShapeIndex = 1;  // square: "600.00*600.00"
+            spec.Analysis.Diameter = 600;
+            spec.Analysis.SecondSize = 600;
             const QString path = m_dir.file(QString("W%1.KDQ").arg(i));
             EXPECT_TRUE(TestData::WriteFile(path, spec));
             paths << path;
@@ -61,8 +85,11 @@ TEST(WordBlockLayout, DefaultsAndTheCodedLayout) {
     EXPECT_EQ(n, 7);
     const WordBlockLayout L = ComputeBlockLayout(s, 496.06f, 740.68f, 5, 1, f, n, false);
     EXPECT_NEAR(L.width, 492.06, 0.01);
-    EXPECT_NEAR(L.height, 142.34, 0.01);
-    EXPECT_NEAR(L.unit, 17.49, 0.01);
+    // The page row (740.68 - 27) / 5 less the cell's padding (2) and the block's four
+    // border lines (2): the block's rows add up to what the cell holds.
+    EXPECT_NEAR(PageRowHeight(s, 740.68f, 5), 142.736, 0.01);
+    EXPECT_NEAR(L.height, 138.736, 0.01);
+    EXPECT_NEAR(L.unit, 138.736 / 8 - 0.3, 0.01);
     EXPECT_EQ(L.rows, 3);
     EXPECT_EQ(L.columns, 6);
     EXPECT_FLOAT_EQ(L.fontSize, 7.5f);
@@ -230,4 +257,132 @@ TEST_F(WordProjectReportTest, APileDamagedAfterCollectionWritesNothing) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().text.contains("W2.KDQ")) << prompts.last().text.toStdString();
     EXPECT_TRUE(QDir(m_host.m_workFolder).entryList({"*.docx"}).isEmpty());
+}
+
+// Each block's rows, with its border lines, add up to no more than its page cell holds
+// (the row's height less the cell's padding), read back from the written document, in
+// every layout and grid; the information rows fit their row of the block.
+TEST_F(WordProjectReportTest, BlockRowsFitTheirPageCellInEveryLayout) {
+    ScriptedMessageService prompts;
+    const struct Case {
+        const char* name;
+        bool coded, english, heading, headerFooter, spectrum;
+        int items, rows, columns;
+    } cases[] = {
+        {"Chinese 10 items 5x1", false, false, false, false, false, 10, 5, 1},
+        {"Chinese 7 items 10x1", false, false, false, false, false, 7, 10, 1},
+        {"Chinese 10 items 8x1", false, false, true, false, false, 10, 8, 1},
+        {"Chinese 10 items 10x2", false, false, false, false, false, 10, 10, 2},
+        {"Chinese spectrum 3x2", false, false, false, false, true, 7, 3, 2},
+        {"English 10 items, name line, header, footer 5x1", false, true, true, true, false, 10, 5, 1},
+        {"English 10 items, name line, header, footer 10x2", false, true, true, true, false, 10, 10, 2},
+        {"coded 2 rows", true, false, false, false, false, 7, 2, 1},
+        {"coded 6 rows, name line, header, footer", true, false, true, true, false, 7, 6, 1},
+    };
+    for (const Case& c : cases) {
+        CPrintInfos& s = m_host.Settings();
+        s = CPrintInfos();
+        s.Language = c.english ? 1 : 0;
+        s.HeadInfo[0] = c.heading ? 1 : 0;
+        Items(c.items);
+        s.Spectrum = c.spectrum ? 1 : 0;
+        s.PrintHeader = s.PrintFooter = s.PrintPage = c.headerFooter ? 1 : 0;
+        s.HeaderContent = c.headerFooter ? CString("Header") : CString();
+        s.FooterContent = c.headerFooter ? CString("Footer") : CString();
+        s.Row = c.rows;
+        s.Column = c.columns;
+        WordDocument doc;
+        ASSERT_TRUE(Write(2, c.coded, doc)) << c.name << " " << prompts.last().text.toStdString();
+        const WordTable page = doc.Table(1);
+        const double cell = doc.RowHeight(page, 1) - doc.CellPadding(page, "w:top") - doc.CellPadding(page, "w:bottom");
+        ASSERT_GT(cell, 0) << c.name;
+        const WordTable block = doc.NestedTable(doc.Cell(page, 1, 1), 1);
+        ASSERT_TRUE(block) << c.name;
+        const int rows = doc.RowCount(block);
+        double sum = BlockBorderAllowance(rows);
+        for (int r = 1; r <= rows; ++r) {
+            EXPECT_GT(doc.RowHeight(block, r), 0) << c.name << " row " << r;
+            sum += doc.RowHeight(block, r);
+        }
+        EXPECT_LE(sum, cell + 0.1) << c.name;
+        EXPECT_GT(sum, cell - 3) << c.name << ": the block uses its cell";
+        // The nested table of the information row (layout A) or of the legend (layout B).
+        const int nestedRow = c.coded ? 3 : 1;
+        const WordTable nested = doc.NestedTable(doc.Cell(block, nestedRow, 1), 1);
+        ASSERT_TRUE(nested) << c.name;
+        double inner = BlockBorderAllowance(doc.RowCount(nested));
+        for (int r = 1; r <= doc.RowCount(nested); ++r) inner += doc.RowHeight(nested, r);
+        EXPECT_LE(inner, doc.RowHeight(block, nestedRow) + 0.1) << c.name;
+    }
+}
+
+// Eight items fill one row of eight cells; the ninth and tenth start the second row.
+// At the dense grids the Chinese block's picture still holds the curve: its longest
+// polyline spans a good part of the picture's height.
+TEST_F(WordProjectReportTest, InformationItemsAndTheCurveAtDenseGrids) {
+    ScriptedMessageService prompts;
+    const struct Case {
+        int items, rows, columns;
+    } cases[] = {{8, 10, 1}, {9, 8, 1}, {10, 10, 2}, {7, 5, 1}};
+    for (const Case& c : cases) {
+        CPrintInfos& s = m_host.Settings();
+        s = CPrintInfos();
+        Items(c.items);
+        s.Row = c.rows;
+        s.Column = c.columns;
+        WordDocument doc;
+        ASSERT_TRUE(Write(1, false, doc)) << c.items << " " << prompts.last().text.toStdString();
+        const WordTable block = doc.NestedTable(doc.Cell(doc.Table(1), 1, 1), 1);
+        ASSERT_TRUE(block);
+        const WordTable info = doc.NestedTable(doc.Cell(block, 1, 1), 1);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(doc.RowCount(info), c.items > 8 ? 2 : 1) << c.items;
+        EXPECT_EQ(doc.CellCount(info, 1), std::min(c.items, 8)) << c.items;
+        // Item 8 is the gain (" EXP:"), 9 the low pass, 10 the test date.
+        if (c.items >= 8) EXPECT_TRUE(doc.CellText(doc.Cell(info, 1, 8)).contains("EXP:")) << c.items;
+        if (c.items >= 9) EXPECT_TRUE(doc.CellText(doc.Cell(info, 2, 1)).contains(U("低通"))) << c.items;
+        if (c.items >= 10) EXPECT_TRUE(doc.CellText(doc.Cell(info, 2, 2)).contains(U("测试日期"))) << c.items;
+
+        QByteArray picture;
+        for (const auto& [name, bytes] : doc.Parts())
+            if (name.endsWith(".emf")) picture = bytes;
+        const emf::File f = emf::Parse(picture);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        // The curves are the polylines of many points; the widest vertical span is theirs.
+        int span = 0;
+        size_t longest = 0;
+        for (const emf::Record* r : f.all(emf::POLYLINE16)) {
+            const std::vector<QPoint> points = emf::File::points16(*r);
+            if (points.size() < 100) continue;
+            longest = std::max(longest, points.size());
+            int top = points.front().y(), bottom = top;
+            for (const QPoint& p : points) top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+            span = std::max(span, bottom - top);
+        }
+        EXPECT_GT(longest, 100u) << c.rows << "x" << c.columns << ": a curve is drawn";
+        EXPECT_GT(span, f.bounds().height() / 8) << c.rows << "x" << c.columns << ": the curve is no flat line";
+    }
+}
+
+// "桩径:600.00*600.00" stays on one line of its cell, in LibreOffice's layout of the
+// document, at the default grid and at a dense one with ten items.
+TEST_F(WordProjectReportTest, DiameterTextStaysOnOneLine) {
+    ScriptedMessageService prompts;
+    const struct Case {
+        int items, rows, columns;
+    } cases[] = {{7, 5, 1}, {10, 10, 2}};
+    for (const Case& c : cases) {
+        CPrintInfos& s = m_host.Settings();
+        s = CPrintInfos();
+        Items(c.items);
+        s.Row = c.rows;
+        s.Column = c.columns;
+        WordDocument doc;
+        ASSERT_TRUE(Write(1, false, doc));
+        QString error;
+        const QString pdf = ConvertWithLibreOffice(m_docx, "pdf", m_dir.path(), &error);
+        ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+        const QString text = PdfText(pdf, 1);
+        EXPECT_TRUE(text.contains(U("桩径:600.00*600.00"))) << c.rows << "x" << c.columns << "\n" << text.toStdString();
+    }
 }
