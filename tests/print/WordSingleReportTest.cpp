@@ -10,6 +10,7 @@
 #include "tools/lib/ReportTemplates.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include "support/EmfReader.h"
 #include "support/LibreOffice.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessageService.h"
@@ -79,6 +80,10 @@ TEST_F(WordSingleReportTest, OneSectionPerPileReadBackByLibreOffice) {
     for (const auto& [name, bytes] : doc.Parts())
         if (name.endsWith(".emf")) ++emf;
     EXPECT_EQ(emf, 3);
+    // Each curve picture is framed at its size on the page: 151 mm wide (570 pixels at 96
+    // dpi), whatever the monitor.
+    for (const auto& [name, bytes] : doc.Parts())
+        if (name.endsWith(".emf")) EXPECT_NEAR(emf::Parse(bytes).frame().width() / 100.0, 570 * 25.4 / 96, 0.3) << name.toStdString();
     for (const char* name : {"SIN-08AE.emf", "SIN-08BE.emf", "SIN-08CE.emf"})
         EXPECT_TRUE(QFileInfo::exists(QDir(m_host.m_workFolder).filePath(name))) << name;
 

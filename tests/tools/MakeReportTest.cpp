@@ -9,6 +9,7 @@
 #include "tools/lib/ui/MakeReport.h"
 
 #include "support/CurveInk.h"
+#include "support/EmfReader.h"
 #include "support/LibreOffice.h"
 #include "support/PdfReadBack.h"
 #include "support/TempDir.h"
@@ -150,6 +151,13 @@ TEST(MakeReport, MetafileExportIsARealPictureWithTheCurves) {
     TempDir dir;
     const QString prefix = dir.file("page");
     ASSERT_NO_FATAL_FAILURE(ExportBothPiles(dir, "--emf", prefix, "emf"));
+    // The picture frame is the printable area of the page (A4 less the default margins),
+    // not a size the monitor's millimetres shrink.
+    const emf::File picture = emf::Read(prefix + "-1.emf");
+    ASSERT_TRUE(picture.ok) << picture.error.toStdString();
+    const CPrintInfos defaults;
+    EXPECT_NEAR(picture.frame().width() / 100.0, 210 - defaults.MarginLeft - defaults.MarginRight, 0.5);
+    EXPECT_NEAR(picture.frame().height() / 100.0, 297 - defaults.MarginUp - defaults.MarginDown, 0.5);
     // An office suite opens the picture and finds the curves in the middle of the page,
     // between the design table and the result box.
     QString error;
