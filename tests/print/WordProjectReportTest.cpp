@@ -57,6 +57,14 @@ protected:
     void Items(int count) {
         for (int i = 1; i <= 15; ++i) m_host.Settings().HeadInfo[i] = i <= count ? 1 : 0;
     }
+    // The default settings with count items on a grid of rows x columns blocks.
+    void DefaultsWith(int count, int rows, int columns) {
+        CPrintInfos& s = m_host.Settings();
+        s = CPrintInfos();
+        Items(count);
+        s.Row = rows;
+        s.Column = columns;
+    }
     CString m_docx;
     QStringList Piles(int count) {
         QStringList paths;
@@ -325,11 +333,7 @@ TEST_F(WordProjectReportTest, InformationItemsAndTheCurveAtDenseGrids) {
         int items, rows, columns;
     } cases[] = {{8, 10, 1}, {9, 8, 1}, {10, 10, 2}, {7, 5, 1}};
     for (const Case& c : cases) {
-        CPrintInfos& s = m_host.Settings();
-        s = CPrintInfos();
-        Items(c.items);
-        s.Row = c.rows;
-        s.Column = c.columns;
+        DefaultsWith(c.items, c.rows, c.columns);
         WordDocument doc;
         ASSERT_TRUE(Write(1, false, doc)) << c.items << " " << prompts.last().text.toStdString();
         const WordTable block = doc.NestedTable(doc.Cell(doc.Table(1), 1, 1), 1);
@@ -372,11 +376,7 @@ TEST_F(WordProjectReportTest, DiameterTextStaysOnOneLine) {
         int items, rows, columns;
     } cases[] = {{7, 5, 1}, {10, 10, 2}};
     for (const Case& c : cases) {
-        CPrintInfos& s = m_host.Settings();
-        s = CPrintInfos();
-        Items(c.items);
-        s.Row = c.rows;
-        s.Column = c.columns;
+        DefaultsWith(c.items, c.rows, c.columns);
         WordDocument doc;
         ASSERT_TRUE(Write(1, false, doc));
         QString error;
