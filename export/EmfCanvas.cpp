@@ -20,18 +20,22 @@ long long CEmfCanvas::FrameHundredthsMm(unsigned pixels, int dpi) {
     return (static_cast<long long>(pixels) * 2540 + dpi / 2) / dpi;
 }
 
-EmfPaintDevice::Reference CEmfCanvas::ScreenReference() {
+EmfPaintDevice::Reference CEmfCanvas::ReferenceAt(QSize dpi) {
+    // A surface of that resolution, 20 x 15 inches: whole millimetres for its pixels, so
+    // that readers scale the records exactly as the frame does.
     EmfPaintDevice::Reference reference;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && !screen->geometry().isEmpty())
-        reference.logicalDpi = QSize(std::max(1, int(std::lround(screen->logicalDotsPerInchX()))),
-                                     std::max(1, int(std::lround(screen->logicalDotsPerInchY()))));
-    // The pages are laid out at the logical resolution, so the reference device is a
-    // surface of that resolution, 20 x 15 inches: whole millimetres for its pixels, so
-    // that readers scale the records exactly as the frame does, whatever the monitor.
+    reference.logicalDpi = QSize(std::max(1, dpi.width()), std::max(1, dpi.height()));
     reference.pixels = QSize(reference.logicalDpi.width() * 20, reference.logicalDpi.height() * 15);
     reference.millimetres = QSize(508, 381);
     return reference;
+}
+
+EmfPaintDevice::Reference CEmfCanvas::ScreenReference() {
+    // The pages are laid out at the screen's logical resolution, whatever the monitor's
+    // physical size.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->geometry().isEmpty()) return ReferenceAt(QSize(96, 96));
+    return ReferenceAt(QSize(int(std::lround(screen->logicalDotsPerInchX())), int(std::lround(screen->logicalDotsPerInchY()))));
 }
 
 CDC* CEmfCanvas::Create(const CString& path, int width, int height) {
@@ -59,17 +63,21 @@ CDC* CEmfCanvas::CreateInMemory(int width, int height, int frameDpiX, int frameD
 
 CDC* CEmfCanvas::Start(const CString& path, int width, int height, int frameDpiX, int frameDpiY) {
     const EmfPaintDevice::Reference screen = ScreenReference();
-    const long long frameWidth = FrameHundredthsMm(unsigned(width), frameDpiX > 0 ? frameDpiX : screen.logicalDpi.width());
-    const long long frameHeight = FrameHundredthsMm(unsigned(height), frameDpiY > 0 ? frameDpiY : screen.logicalDpi.height());
+    // The reference device is of the frame's resolution, so that readers map the records
+    // onto the frame as they were drawn.
+    const EmfPaintDevice::Reference reference =
+        frameDpiX > 0 && frameDpiY > 0 ? ReferenceAt(QSize(frameDpiX, frameDpiY)) : screen;
+    const long long frameWidth = FrameHundredthsMm(unsigned(width), reference.logicalDpi.width());
+    const long long frameHeight = FrameHundredthsMm(unsigned(height), reference.logicalDpi.height());
     if (frameWidth > std::numeric_limits<int>::max() || frameHeight > std::numeric_limits<int>::max()) return nullptr;
     const QRect frame(QPoint(0, 0), QPoint(int(frameWidth), int(frameHeight)));
     // The description: the application's name and the picture's, each ended by a NUL,
     // with one more NUL at the end.
     const QString description = QStringLiteral("AppName") + QChar(0) + QStringLiteral("Image Description") + QChar(0) + QChar(0);
 
-    auto device = std::make_unique<EmfPaintDevice>(path, QSize(width, height), frame, screen, description);
+    auto device = std::make_unique<EmfPaintDevice>(path, QSize(width, height), frame, reference, description);
     if (!device->Open()) return nullptr;
-    // One logical unit per device pixel, at the screen's resolution.
+    // One logical unit per device pixel; the drawing's point sizes at the screen's resolution.
     auto dc = std::make_unique<CDC>(device.get(), screen.logicalDpi.width(), screen.logicalDpi.height(), false);
     if (!dc->Painter().isActive()) return nullptr;
     m_pMetaFile = std::move(device);

@@ -25,7 +25,8 @@ public:
     // metafile or the file cannot be created; then nothing is written.
     CDC* Create(const CString& path, int width, int height);
     // The same recording kept in memory: Bytes() holds the metafile after Close. A
-    // resolution given (pixels an inch) frames the picture at it instead of the screen's.
+    // resolution given (pixels an inch) frames the picture at it instead of the screen's,
+    // and its reference device has that resolution.
     CDC* CreateInMemory(int width, int height, int frameDpiX = 0, int frameDpiY = 0);
     // Ends an open recording and puts the file in place. False when no recording was
     // open or the file could not be written completely (the callers report it).
@@ -43,6 +44,8 @@ public:
     // resolution (96 dpi when no screen is there) over 20 x 15 inches, its size in
     // pixels and millimetres from that resolution.
     static EmfPaintDevice::Reference ScreenReference();
+    // The reference device of pictures framed at dpi pixels an inch.
+    static EmfPaintDevice::Reference ReferenceAt(QSize dpi);
 
 private:
     CDC* Start(const CString& path, int width, int height, int frameDpiX, int frameDpiY);

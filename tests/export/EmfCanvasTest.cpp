@@ -98,6 +98,18 @@ TEST(EmfCanvas, AnInMemoryRecordingHoldsTheBytesAFileRecordingWrites) {
     EXPECT_TRUE(StartsAsEnhancedMetafile(memory.Bytes()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cross.emf"});  // nothing else written
     EXPECT_EQ(memory.CreateInMemory(0, 10), nullptr);
+
+    // Drawn finer than the screen: framed at the resolution given, with a reference device
+    // of that resolution, so that readers map the records onto the frame.
+    CEmfCanvas fine;
+    ASSERT_NE(fine.CreateInMemory(480, 240, 240, 240), nullptr);
+    ASSERT_TRUE(fine.Close());
+    const emf::File f = emf::Parse(fine.Bytes());
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.frame(), QRect(QPoint(0, 0), QPoint(5080, 2540)));  // 2 x 1 inches
+    const emf::Record& header = f.header();
+    EXPECT_NEAR(header.u32(72) * 25.4 / header.u32(80), 240.0, 0.01);
+    EXPECT_NEAR(header.u32(76) * 25.4 / header.u32(84), 240.0, 0.01);
 }
 
 TEST(EmfCanvas, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysYes) {
