@@ -212,3 +212,24 @@ TEST(SpectrumDrawing, TinySampleIntervalsGiveFewLabelsThatDoNotOverlap) {
         EXPECT_LE(labels.size(), size_t(c.width / 10));
     }
 }
+
+// The axis unit ("kHz") at the plot's right end and the last tick labels stay inside the
+// drawing: the bitmap just as wide as the plot holds every pixel of them that a wider one
+// holds.
+TEST(SpectrumDrawing, AxisUnitAndLabelsStayInsideTheBitmap) {
+    auto w = FlatRecord(1024, 0.0f);  // 10 us a sample: a 50 kHz axis in kHz
+    CSpectrum s(w.get());
+    s.SetLayout(0, 0, 801, 420, true);  // the plot ends at the drawing's right edge
+    const CRect plot = s.m_PlotRect;
+    ASSERT_EQ(plot.right, 801);
+    const auto ink = [&](const QImage& image) {
+        int count = 0;
+        for (int y = plot.bottom + 3; y < image.height(); ++y)
+            for (int x = 700; x < image.width(); ++x) count += image.pixel(x, y) != 0xFFFFFFFFu;
+        return count;
+    };
+    const int narrow = ink(Draw(s, 801, 420));
+    const int wide = ink(Draw(s, 900, 420));
+    EXPECT_GT(narrow, 20);
+    EXPECT_EQ(narrow, wide);
+}
