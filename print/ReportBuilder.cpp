@@ -62,7 +62,8 @@ const GdiFont* CReportBuilder::KeepFont(const GdiFont& font) {
 void CReportBuilder::PaintPage(CDC& dc, const PageBands* bands, ReportPrintInfo* info) {
     if (bands) {
         const int current = info ? info->currentPage : 1;
-        const int highest = info ? info->LastPage() : 1;
+        // The footer's total counts the report's pages, not the end of the range printed.
+        const int highest = info ? info->HighestPage() : 1;
         DrawPageHeaderFooter(dc, Settings(), *bands, current, highest);
     }
     PrintPage(dc, info);

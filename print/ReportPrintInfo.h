@@ -18,4 +18,7 @@ struct ReportPrintInfo {
         return toPage < maxPage ? toPage : maxPage;
     }
     int FirstPage() const { return fromPage > minPage ? fromPage : minPage; }
+    // The report's highest page, whatever range of it is printed: the builder's maximum,
+    // or the last page printed when the builder sets no range.
+    int HighestPage() const { return maxPage == kUnknownMaxPage ? LastPage() : maxPage; }
 };

@@ -136,13 +136,15 @@ void CReportPrintHost::PrintJob(QPagedPaintDevice& device, const DeviceGeometry&
     OnEndPrinting();
 }
 
-bool CReportPrintHost::PrintToPdf(const CString& path, int dpi, CString* error) {
+bool CReportPrintHost::PrintToPdf(const CString& path, int dpi, CString* error, int fromPage, int toPage) {
     auto fail = [error](const CString& text) {
         if (error) *error = text;
         return false;
     };
     ReportPrintInfo info;
     if (!OnPreparePrinting(info)) return fail("No report to print.");
+    if (fromPage > 0) info.fromPage = fromPage;
+    if (toPage > 0) info.toPage = toPage;
     if (info.LastPage() < info.FirstPage()) return fail("The report has no pages.");
     // The document is built in memory and written whole once it is complete.
     QBuffer file;

@@ -81,8 +81,9 @@ public:
 
     // ---- Outputs ----
     // The report as a PDF of A4 pages at dpi. Only a complete job leaves a file; false
-    // with the error text otherwise (a file error names the file).
-    bool PrintToPdf(const CString& path, int dpi, CString* error = nullptr);
+    // with the error text otherwise (a file error names the file). A page range from
+    // fromPage to toPage (from 1; 0: the report's first or last) prints those pages only.
+    bool PrintToPdf(const CString& path, int dpi, CString* error = nullptr, int fromPage = 0, int toPage = 0);
     // Qt's print preview dialog and the print dialog (then the job).
     virtual void Preview(QWidget* parent);
     virtual void Print(QWidget* parent);

@@ -90,6 +90,24 @@ TEST_F(PrintHostTest, HeaderFooterAndPageNumbersOnThePdf) {
     EXPECT_EQ(m_print.m_Bands.area.top, 472 + 10 * m);
 }
 
+TEST_F(PrintHostTest, APageRangeKeepsTheReportsPageTotalInTheFooter) {
+    CPrintInfos& s = m_host.Settings();
+    s.PrintPage = 1;
+    s.PageFormat = 4;
+    s.StartPage = 1;
+    s.MaxPages = 0;
+    m_print.CreateSingleReport(m_pile, nullptr)->SetItems({m_a, m_b, m_a, m_b, m_a});
+    const QString path = m_dir.file("range.pdf");
+    CString error;
+    ASSERT_TRUE(m_print.PrintToPdf(path, 150, &error, 2, 3)) << error.toStdString();
+    ASSERT_EQ(pdf::PageCount(path), 2);
+    const QString first = pdf::PageText(path, 1), second = pdf::PageText(path, 2);
+    EXPECT_TRUE(first.contains(QString::fromUtf8("第2页 共5页"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QString::fromUtf8("第3页 共5页"))) << second.toStdString();
+    EXPECT_TRUE(first.contains("B-1"));
+    EXPECT_TRUE(second.contains("A-1"));
+}
+
 TEST_F(PrintHostTest, TheHeaderPrintsAtItsPointSizeOnA600DpiPage) {
     CPrintInfos& s = m_host.Settings();
     s.PrintHeader = 1;
