@@ -4,6 +4,7 @@
 #include "platform/NumericCast.h"
 
 #include <algorithm>
+#include <cstdint>
 
 ProjectGrid ClampProjectGrid(int row, int column, bool coded) {
     ProjectGrid g;
@@ -55,7 +56,18 @@ ProjectBlockParts LayoutBlockB(const CRect& block) {
     return p;
 }
 
-InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textWidths) {
+int InfoStripNeededWidth(const std::vector<int>& textWidths, int margin) {
+    const size_t m = textWidths.size(), columns = std::min<size_t>(m, 8);
+    std::int64_t sum = 0;
+    for (size_t k = 0; k < columns; ++k) {
+        int w = textWidths[k];
+        if (k + 8 < m) w = std::max(w, textWidths[k + 8]);
+        sum += std::int64_t(w) + margin;
+    }
+    return SaturatingInt(sum);
+}
+
+InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textWidths, int margin) {
     InfoStripCells out;
     const int m = int(textWidths.size());
     const bool twoRows = m > 8;
@@ -70,6 +82,8 @@ InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textW
     std::vector<float> w(size_t(columns), 0.0f);
     for (int j = 0; j < columns; ++j) w[size_t(j)] = width > 0.0f ? float(textWidths[size_t(j)]) / width : 0.0f;
     for (int k = 0; k + 8 < m; ++k) w[size_t(k)] = std::max(w[size_t(k)], width > 0.0f ? float(textWidths[size_t(k + 8)]) / width : 0.0f);
+    if (margin > 0 && width > 0.0f)
+        for (float& v : w) v += float(margin) / width;
     float S = 0.0f;
     for (float v : w) S += v;
 
@@ -89,8 +103,12 @@ InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textW
     return out;
 }
 
-CRect InfoHeadingRect(const CRect& strip, int measuredWidth) {
-    return CRect(strip.left, strip.top - strip.Height(), strip.left + 2 * measuredWidth, strip.top);
+CRect InfoHeadingRect(const CRect& strip, int labelsWidth, int textWidth, int lineHeight) {
+    int width = std::max(2 * labelsWidth, textWidth);
+    if (textWidth > 2 * labelsWidth) width = std::min(width, strip.Width());
+    int height = strip.Height();
+    if (lineHeight > 0) height = std::min(height, 2 * lineHeight);
+    return CRect(strip.left, strip.top - height, strip.left + width, strip.top);
 }
 
 CodedBlockCells LayoutCodedBlock(const ProjectBlockParts& parts, int d) {

@@ -44,19 +44,25 @@ ProjectBlockParts LayoutBlockB(const CRect& block);
 // The cells of the information strip of layout A for the enabled items, from the widths
 // their texts measure: one row up to 8 items, else two rows of half the strip's height
 // with the 9th and later items under the 1st and later. Row 1 is split in proportion to
-// the texts' widths (a column as wide as the wider of its two texts); row 2 keeps row 1's
-// columns.
+// the texts' widths (a column as wide as the wider of its two texts, plus margin to keep
+// the text off the cell's right line); row 2 keeps row 1's columns.
 struct InfoStripCells {
     std::vector<CRect> row1;   // one per column (at most 8)
     std::vector<CRect> row2;   // the same columns in the lower row (two rows only)
     std::vector<CRect> items;  // the cell of each enabled item, in order
     CRect fitRow;              // the rectangle the fonts are fitted to (row 1)
 };
-InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textWidths);
+InfoStripCells LayoutInfoStrip(const CRect& strip, const std::vector<int>& textWidths, int margin = 0);
+// The width the strip's texts need side by side: for each column the wider of its texts
+// plus margin.
+int InfoStripNeededWidth(const std::vector<int>& textWidths, int margin);
 
 // The project-name heading of a page: a rectangle of the strip's height directly above
-// the first strip, twice the given text width wide.
-CRect InfoHeadingRect(const CRect& strip, int measuredWidth);
+// the first strip, twice the labels' width wide, or as wide as the heading's text needs
+// (textWidth) when that is more, within the strip's width. Above a strip taller than two
+// lines of the heading's font (lineHeight) it is two lines high, so that the heading
+// stays near the strip and on the page.
+CRect InfoHeadingRect(const CRect& strip, int labelsWidth, int textWidth = 0, int lineHeight = 0);
 
 // Layout B's four information cells (project name, instrument, pile number, test date)
 // and six legend cells with the left edge of the curve drawing.

@@ -259,18 +259,32 @@ CString CRepProjectA::BuildInfoLabelList(const PileInfoLines& lines) {
     return text;
 }
 
-void CRepProjectA::FitInfoBlockFont(CDC& dc, const CString& text, const CRect& rect) {
+namespace {
+
+std::vector<int> MeasureTexts(CDC& dc, const std::vector<CString>& texts) {
+    std::vector<int> widths;
+    widths.reserve(texts.size());
+    for (const CString& t : texts) widths.push_back(MeasureSingleLine(dc, t).cx);
+    return widths;
+}
+
+}  // namespace
+
+void CRepProjectA::FitInfoBlockFont(CDC& dc, const std::vector<CString>& texts, const CString& firstEight, const CRect& rect) {
     const ProjectGrid grid = Grid();
     const int targetWidth = grid.columns == 1 && grid.rows > 5 ? rect.Width() / 2 : rect.Width();
     const int h = rect.Height();
-    int h1 = FitTextFont(CSize(targetWidth, h), dc, *this, 4, text, h / 2);
-    int h2 = m_ItemCount >= 8 ? FitTextFont(CSize(targetWidth, h), dc, *this, 4, text, h) : h1;
     const int rate = Document().FontRate;
-    if (rate != 0 && !m_bPreview) {
-        const float add = float(rate) * float(dc.GetDeviceCaps(LOGPIXELSX)) / 96.0f;
-        h1 = SaturatingTrunc(float(h1) + add);
-        h2 = SaturatingTrunc(float(h2) + add);
-    }
+    const float add = rate != 0 && !m_bPreview ? float(rate) * float(dc.GetDeviceCaps(LOGPIXELSX)) / 96.0f : 0.0f;
+    // The strip's font is fitted to every text it shows, side by side in their columns
+    // with the cells' margins, the enlargement of the settings taken in before fitting so
+    // that no text outgrows its cell; it stays within the row's height.
+    const int margin = CellMargin(dc);
+    const auto needed = [&texts, margin](CDC& d) { return InfoStripNeededWidth(MeasureTexts(d, texts), margin); };
+    const int start = std::clamp(SaturatingTrunc(float(h / 2) + add), 1, std::max(1, h));
+    const int h1 = FitTextFont(targetWidth, dc, *this, 4, needed, start, std::min(start, SmallestFitHeight(dc)), 1000);
+    int h2 = h1;
+    if (m_ItemCount >= 8) h2 = SaturatingTrunc(float(FitTextFont(CSize(targetWidth, h), dc, *this, 4, firstEight, h)) + add);
     if (m_bPreview) {
         m_LabelFontHeight = m_ValueFontHeight = 4 - grid.columns;
     } else {
@@ -284,9 +298,12 @@ void CRepProjectA::DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, b
     BuildPileInfoLines(Settings(), record, lines);
     const std::vector<int> items = EnabledItems();
     m_ItemCount = int(items.size());
-    // The fonts are fitted to the first row of the strip (the strip or its upper half).
+    std::vector<CString> texts;
+    texts.reserve(items.size());
+    for (int j : items) texts.push_back(lines.label[size_t(j)] + lines.value[size_t(j)]);
+    // The fonts are fitted to the strip's row (the strip or its upper half).
     const CRect row1 = LayoutInfoStrip(m_InfoRect, std::vector<int>(items.size(), 0)).fitRow;
-    if (!skipFitting) FitInfoBlockFont(dc, BuildInfoLabelList(lines), row1);
+    if (!skipFitting) FitInfoBlockFont(dc, texts, BuildInfoLabelList(lines), row1);
 
     const GdiFont* font = CreateReportFont(8, dc, 0);
     const GdiFont oldFont = dc.SelectFont(*font);
@@ -294,21 +311,18 @@ void CRepProjectA::DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, b
     const COLORREF oldText = dc.SetTextColor(kBlack);
     const GdiPen oldPen = dc.SelectPen(GdiPen{PS_SOLID, LayoutScaleInt(dc), kBlack});
 
-    std::vector<int> widths;
-    widths.reserve(items.size());
-    for (int j : items) widths.push_back(MeasureSingleLine(dc, lines.label[size_t(j)] + lines.value[size_t(j)]).cx);
-    const InfoStripCells cells = LayoutInfoStrip(m_InfoRect, widths);
+    m_InfoCells = LayoutInfoStrip(m_InfoRect, MeasureTexts(dc, texts), CellMargin(dc));
+    const InfoStripCells& cells = m_InfoCells;
     for (size_t c = 0; c < cells.row1.size(); ++c) {
         DrawEdges(dc, cells.row1[c], EdgeRight | EdgeBottom);
         if (c < cells.row2.size()) DrawEdges(dc, cells.row2[c], EdgeRight | EdgeBottom);
     }
-    for (size_t i = 0; i < items.size() && i < cells.items.size(); ++i) {
-        const int j = items[i];
-        DrawTextIn(dc, lines.label[size_t(j)] + lines.value[size_t(j)], cells.items[i], kLine);
-    }
+    for (size_t i = 0; i < texts.size() && i < cells.items.size(); ++i) DrawTextIn(dc, texts[i], cells.items[i], kLine);
     if (!m_bHeadingDrawn && Settings().HeadInfo[0]) {
+        const CString heading = lines.label[0] + lines.value[0];
         const int w = MeasureSingleLine(dc, lines.label[0] + lines.label[1]).cx;
-        DrawTextIn(dc, lines.label[0] + lines.value[0], InfoHeadingRect(m_InfoRect, w), kLine);
+        const int need = MeasureSingleLine(dc, heading).cx + CellMargin(dc);
+        DrawTextIn(dc, heading, InfoHeadingRect(m_InfoRect, w, need, LineHeight(dc)), kLine);
         m_bHeadingDrawn = true;
     }
     dc.SelectPen(oldPen);
@@ -317,19 +331,57 @@ void CRepProjectA::DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, b
     dc.SelectFont(oldFont);
 }
 
-void CRepProjectA::DrawAssessmentText(CDC& dc, const ProjectPileRecord& record) {
+CString CRepProjectA::AssessmentText(const ProjectPileRecord& record) const {
+    if (!English()) return QString::fromUtf8("完整性评价:") + record.conclusion;
+    if (record.conclusion.contains("Integrity")) return record.conclusion;
+    return "Test Results:" + record.conclusion;
+}
+
+void CRepProjectA::LayoutAssessment(CDC& dc, const ProjectPileRecord& record) {
+    m_AssessLines.clear();
+    m_AssessFontHeight = m_LabelFontHeight;
+    if (!Document().m_bLoaded || m_AssessRect.IsRectEmpty()) return;
+    // The assessment wraps into its row; a row too low for its lines grows upwards into
+    // the curve area up to twice its height, then the font gets smaller, and only at the
+    // smallest font is the rest left out, the last line ending with "…".
+    const CString text = AssessmentText(record);
+    const int margin = CellMargin(dc);
+    const int rowHeight = m_AssessRect.Height();
+    const int tallest = std::max(rowHeight, std::min(2 * rowHeight, (m_AssessRect.bottom - m_CurveRect.top) / 2));
+    const int smallest = std::min(m_AssessFontHeight, SmallestFitHeight(dc));
+    const float step = std::max(1.0f, float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f * 0.6666667f);
+    const GdiFont oldFont = dc.CurrentFont();
+    for (int i = 0;; ++i) {
+        const int height = std::max(smallest, SaturatingTrunc(float(m_LabelFontHeight) - step * float(i)));
+        dc.SelectFont(*CreateReportFont(4, dc, height));
+        const CRect widest(m_AssessRect.left + margin, 0, m_AssessRect.right - margin, tallest - 2);
+        bool whole = false;
+        m_AssessLines = FitTextLines(dc, text, widest, &whole);
+        m_AssessFontHeight = height;
+        if (whole || height <= smallest) {
+            const int need = int(m_AssessLines.size()) * LineHeight(dc) + 2;
+            if (need > rowHeight) {
+                m_AssessRect.top = m_AssessRect.bottom - std::min(need, tallest);
+                m_CurveRect.bottom = m_AssessRect.top;
+            }
+            break;
+        }
+    }
+    dc.SelectFont(oldFont);
+}
+
+void CRepProjectA::DrawAssessmentText(CDC& dc, const ProjectPileRecord&) {
     if (!Document().m_bLoaded || m_AssessRect.IsRectEmpty()) return;
     CRect box = m_AssessRect;
-    box.DeflateRect(1, 1);
+    box.DeflateRect(CellMargin(dc), 1);
     const GdiPen oldPen = dc.SelectPen(GdiPen{PS_SOLID, 1, kBlack});
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc.SetTextColor(kBlack);
-    const GdiFont oldFont = dc.SelectFont(*CreateReportFont(8, dc, 0));
-    CString text;
-    if (!English()) text = QString::fromUtf8("完整性评价:") + record.conclusion;
-    else if (record.conclusion.contains("Integrity")) text = record.conclusion;
-    else text = "Test Results:" + record.conclusion;
-    DrawTextIn(dc, text, box, kLine);
+    const GdiFont oldFont = dc.SelectFont(*CreateReportFont(4, dc, m_AssessFontHeight));
+    // The lines are centred in the row as one block.
+    const int height = int(m_AssessLines.size()) * LineHeight(dc);
+    const int top = box.top + std::max(0, (box.Height() - height) / 2);
+    DrawTextLines(dc, m_AssessLines, CRect(box.left, top, box.right, box.bottom));
     dc.SelectFont(oldFont);
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);
@@ -356,6 +408,7 @@ void CRepProjectA::DrawRecordCurves(CDC& dc, const ProjectPileRecord& record, co
 void CRepProjectA::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts) {
     const GdiPen oldPen = dc.SelectPen(GdiPen{PS_SOLID, std::max(1, LayoutScaleInt(dc)), kBlack});
     DrawPileInfoBlock(dc, record, !fitFonts);
+    LayoutAssessment(dc, record);
     DrawRecordCurves(dc, record, m_CurveRect, *CreateReportFont(2, dc, 0));
     DrawAssessmentText(dc, record);
     dc.SelectPen(GdiPen{PS_SOLID, std::max(1, LayoutScaleInt(dc)), kBlack});

@@ -96,6 +96,9 @@ public:
 
     // The parts of the block laid out last.
     CRect m_InfoRect, m_CurveRect, m_AssessRect;
+    InfoStripCells m_InfoCells;   // the strip's cells of the block drawn last
+    QStringList m_AssessLines;    // the assessment's lines of the block laid out last
+    int m_AssessFontHeight = 0;   // and their font height
     int m_LabelFontHeight = 0;
     int m_ValueFontHeight = 0;
     int m_ItemCount = 0;
@@ -112,8 +115,13 @@ protected:
     // DrawBlock with the record's curves read for the drawing and let go after it.
     void DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts);
     void DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, bool skipFitting);
-    void FitInfoBlockFont(CDC& dc, const CString& text, const CRect& rect);
+    // The strip's font fitted to texts (label + value of each enabled item) in their
+    // columns within rect; the curve labels' font to firstEight.
+    void FitInfoBlockFont(CDC& dc, const std::vector<CString>& texts, const CString& firstEight, const CRect& rect);
     CString BuildInfoLabelList(const PileInfoLines& lines);
+    CString AssessmentText(const ProjectPileRecord& record) const;
+    // The assessment's lines and font, the row grown into the curve area when it needs.
+    void LayoutAssessment(CDC& dc, const ProjectPileRecord& record);
     void DrawAssessmentText(CDC& dc, const ProjectPileRecord& record);
     // The record's curves into rect with a label font.
     void DrawRecordCurves(CDC& dc, const ProjectPileRecord& record, const CRect& rect, const GdiFont& font);

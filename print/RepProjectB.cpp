@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace {
-constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 constexpr COLORREF kBlack = 0;
 }  // namespace
 
@@ -61,19 +60,17 @@ void CRepProjectB::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool) {
     // Information cells.
     const CString info[4] = {" " + Document().m_Project.ProjectName, " " + record.instrumentModel, " " + record.pileNumber,
                              " " + (record.testDate.isValid() ? record.testDate.toString("yyyy-MM-dd") : CString())};
+    // Every text keeps off its cell's right line; one too long for its cell says so with "…".
+    const int margin = CellMargin(dc);
     for (int i = 0; i < 4; ++i) {
         DrawEdges(dc, cells.info[i], EdgeRight | EdgeBottom);
-        CRect text = cells.info[i];
-        text.OffsetRect(3 * d, 0);
-        DrawTextIn(dc, info[i], text, kLine);
+        DrawLineInCell(dc, info[i], cells.info[i], 3 * d, margin);
     }
 
     // Legend with the curves.
     const std::array<CString, 6> legend = LegendTexts(record);
     for (int i = 0; i < 6; ++i) {
-        CRect text = cells.legend[i];
-        text.OffsetRect(2 * d, 0);
-        DrawTextIn(dc, legend[size_t(i)], text, kLine);
+        DrawLineInCell(dc, legend[size_t(i)], cells.legend[i], 2 * d, margin);
         DrawEdges(dc, cells.legend[i], EdgeRight | EdgeBottom);
     }
     DrawRecordCurves(dc, record, cells.curves, font);
@@ -86,8 +83,8 @@ void CRepProjectB::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool) {
     const CRect& b = m_AssessRect;
     if (Document().m_bLoaded) {
         dc.Line(cells.bottomSplit, b.top, cells.bottomSplit, b.bottom);
-        DrawTextIn(dc, " " + record.testingCompany, CRect(b.left + 2 * d, b.top, cells.bottomSplit + 2 * d, b.bottom), kLine);
-        DrawTextIn(dc, " " + Host().ApplicationTitle(), CRect(cells.bottomSplit + 4 * d, b.top, b.right + 2 * d, b.bottom), kLine);
+        DrawLineInCell(dc, " " + record.testingCompany, CRect(b.left, b.top, cells.bottomSplit, b.bottom), 2 * d, margin);
+        DrawLineInCell(dc, " " + Host().ApplicationTitle(), CRect(cells.bottomSplit, b.top, b.right, b.bottom), 4 * d, margin);
     }
 
     // Outline.

@@ -114,7 +114,8 @@ GdiFont CRepSingle::DefaultKindFont(CDC& dc, int kind) {
 
 GdiFont CRepSingle::TableFont(CDC& dc) {
     if (m_TableFontHeight == 0) {
-        const CSize target(m_DesignRect.Width() / 6, m_DesignRect.Height() / 5);
+        // The widest label keeps a margin to both lines of its cell.
+        const CSize target(m_DesignRect.Width() / 6 - 2 * CellMargin(dc), m_DesignRect.Height() / 5);
         m_TableFontHeight = FitTextFont(target, dc, *this, 2, QString::fromUtf8("设计桩顶标高(m)"), m_DesignRect.Height() / 10);
     }
     const GdiFont* f = CreateReportFont(2, dc, m_TableFontHeight);
@@ -303,8 +304,11 @@ void CRepSingle::DrawResult(CDC& dc, const SingleReportTexts& t) {
     DrawEdges(dc, r, EdgeLeft | EdgeRight | EdgeBottom);
     dc.SelectFont(DefaultKindFont(dc, 2));
     const int ten = SaturatingTrunc(x * 10.0f);
-    DrawTextIn(dc, Tr(en, "测试结果：", "Detect Result:") + t.text[SingleReportTexts::Conclusion],
-               CRect(r.left + s, r.top + ten, r.right, r.top + 2 * s + ten), DT_WORDBREAK | DT_VCENTER | DT_LEFT);
+    // The conclusion takes the whole result box, line under line; only what the box
+    // cannot hold is left out, and then its last line says so with "…".
+    m_ConclusionBox = CRect(r.left + s, r.top + ten, r.right - s, r.bottom - ten);
+    const CString conclusion = Tr(en, "测试结果：", "Detect Result:") + t.text[SingleReportTexts::Conclusion];
+    DrawTextLines(dc, FitTextLines(dc, conclusion, m_ConclusionBox), m_ConclusionBox);
     dc.SelectFont(DefaultKindFont(dc, 3));
     const CString date = Tr(en, "提交报告时间:    年  月  日", "Submit Date:    Year  Month  Day");
     const CSize size = MeasureSingleLine(dc, date);

@@ -57,6 +57,8 @@ public:
     CPileData& LoadItem(int index);
 
     CRect m_InfoRect, m_DesignRect, m_CurveRect, m_ResultRect;
+    // The part of the result box the conclusion is drawn into, as laid out last.
+    CRect m_ConclusionBox;
 
 private:
     bool English() const;

@@ -112,22 +112,32 @@ CReportBuilder::MetafilePage CReportBuilder::MetafilePageSize() const {
     return page;
 }
 
+int CReportBuilder::SmallestFitHeight(const CDC& dc) {
+    return SaturatingTrunc(float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f * 5.3333335f);
+}
+
 int CReportBuilder::FitTextFont(CSize target, CDC& dc, CReportBuilder& builder, int kind, const CString& text, int h0) {
-    const float s = float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f;
-    const int minimum = SaturatingTrunc(s * 5.3333335f);
-    const float step = s * 0.6666667f;
+    const auto width = [&text](CDC& d) {
+        CRect r(0, 0, 0, 0);
+        d.DrawText(text, r, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return r.Width();
+    };
+    return FitTextFont(target.cx, dc, builder, kind, width, h0, SmallestFitHeight(dc), 30);
+}
+
+int CReportBuilder::FitTextFont(int targetWidth, CDC& dc, CReportBuilder& builder, int kind,
+                                const std::function<int(CDC&)>& neededWidth, int h0, int minimum, int maxSteps) {
+    const float step = float(dc.GetDeviceCaps(LOGPIXELSY)) / 96.0f * 0.6666667f;
     const GdiFont* font = builder.CreateReportFont(kind, dc, h0);
     const GdiFont old = font ? dc.SelectFont(*font) : dc.CurrentFont();
     int h = h0;
     for (int i = 1;; ++i) {
         if (h <= minimum) break;
-        CRect r(0, 0, 0, 0);
-        dc.DrawText(text, r, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (target.cx >= r.Width()) break;
+        if (targetWidth >= neededWidth(dc)) break;
         h = SaturatingTrunc(float(h0) - step * float(i));
         font = builder.CreateReportFont(kind, dc, h);
         if (font) dc.SelectFont(*font);
-        if (i > 30) break;
+        if (i > maxSteps) break;
     }
     dc.SelectFont(old);
     return h;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     MetafilePage MetafilePageSize() const;
     // Makes ever smaller fonts of a kind until the text fits target.cx; the final height.
     static int FitTextFont(CSize target, CDC& dc, CReportBuilder& builder, int kind, const CString& text, int h0);
+    // The same for what neededWidth measures with the font selected (several texts side
+    // by side), in at most maxSteps steps, no smaller than minimum.
+    static int FitTextFont(int targetWidth, CDC& dc, CReportBuilder& builder, int kind,
+                           const std::function<int(CDC&)>& neededWidth, int h0, int minimum, int maxSteps);
+    // The smallest height FitTextFont makes on dc.
+    static int SmallestFitHeight(const CDC& dc);
 
     ReportHost& Host() const { return m_Host; }
     CZYN_KAPDoc& Document() const { return *m_pDoc; }

@@ -6,6 +6,9 @@
 #include "platform/Geometry.h"
 #include "platform/WinTypes.h"
 
+#include <QStringList>
+#include <algorithm>
+
 enum ReportEdge : unsigned {
     EdgeLeft = 1,
     EdgeTop = 2,
@@ -24,6 +27,28 @@ void DrawTextIn(CDC& dc, const CString& text, const CRect& r, unsigned format);
 void DrawWrappedCentred(CDC& dc, const CString& text, const CRect& cell);
 // The width and height a single line of text takes with the selected font.
 CSize MeasureSingleLine(CDC& dc, const CString& text);
+
+// A text broken into lines no wider than width with the selected font: between Chinese
+// characters and at blanks between words, never inside a Latin word or a number unless
+// the word alone is wider than the line (then at characters); a line break in the text
+// starts a new line. Closing punctuation stays with what it follows.
+QStringList WrapTextLines(CDC& dc, const CString& text, int width);
+// The wrapped lines that a box holds with the selected font; when the text needs more,
+// the last line kept ends with "…" and whole is set to false.
+QStringList FitTextLines(CDC& dc, const CString& text, const CRect& box, bool* whole = nullptr);
+// A text cut to width with the selected font, ending with "…" when it had to be cut.
+CString ElideToWidth(CDC& dc, const CString& text, int width);
+// A text on one line, vertically centred and left-aligned in the cell from indent past
+// its left edge to margin before its right one, ending with "…" when it is wider.
+void DrawLineInCell(CDC& dc, const CString& text, const CRect& cell, int indent, int margin);
+// The height of one line of the selected font.
+int LineHeight(CDC& dc);
+// Lines one below the other from the box's top, each left-aligned (or centred with
+// DT_CENTER), clipped to the box.
+void DrawTextLines(CDC& dc, const QStringList& lines, const CRect& box, unsigned format = DT_LEFT);
+
+// The space kept between a cell's text and the cell's lines (1/24 inch).
+inline int CellMargin(const CDC& dc) { return std::max(1, 4 * dc.GetDeviceCaps(LOGPIXELSX) / 96); }
 
 // DPI / 96 of the context: as a float, and as the integer quotient.
 inline float LayoutScale(const CDC& dc) { return float(dc.GetDeviceCaps(LOGPIXELSX)) / 96.0f; }

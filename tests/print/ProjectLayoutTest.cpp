@@ -117,7 +117,24 @@ TEST(ProjectLayout, InformationStripCellsFollowTheTextWidths) {
         for (const CRect& r : none.items) EXPECT_EQ(r.Width(), 0);
         EXPECT_TRUE(LayoutInfoStrip(strip, {}).items.empty());
     }
+    {
+        // With a margin every column holds the wider of its texts and the margin, once the
+        // texts need no more than the strip (InfoStripNeededWidth); two rows, ten items.
+        const std::vector<int> widths = {90, 60, 60, 60, 60, 60, 60, 60, 40, 100};
+        EXPECT_EQ(InfoStripNeededWidth(widths, 10), 90 + 100 + 6 * 60 + 8 * 10);
+        EXPECT_EQ(InfoStripNeededWidth({30, 40}, 5), 80);
+        const InfoStripCells c = LayoutInfoStrip(strip, widths, 10);
+        for (size_t k = 0; k < widths.size(); ++k) EXPECT_GE(c.items[k].Width(), widths[k] + 10) << k;
+        EXPECT_EQ(c.items[7].right, 800);
+    }
     EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120), CRect(100, 260, 340, 300));
+    // A heading wider than twice its labels gets the width it needs, within the strip's.
+    EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120, 300), CRect(100, 260, 400, 300));
+    EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120, 1000), CRect(100, 260, 900, 300));
+    EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120, 200), CRect(100, 260, 340, 300));
+    // Above a tall strip it is two lines high.
+    EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120, 200, 15), CRect(100, 270, 340, 300));
+    EXPECT_EQ(InfoHeadingRect(CRect(100, 300, 900, 340), 120, 200, 25), CRect(100, 260, 340, 300));
 }
 
 TEST(ProjectLayout, CodedBlockCells) {

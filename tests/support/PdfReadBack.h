@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace pdf {
 
@@ -38,5 +41,26 @@ inline QImage PageImage(const QString& path, int page, int dpi) {
 }
 
 inline QString Fonts(const QString& path) { return Run("pdffonts", {path}); }
+
+// The words of a page with their boxes in points from the page's top left, in the order
+// pdftotext -bbox reads them.
+struct Word {
+    QRectF box;
+    QString text;
+};
+inline std::vector<Word> Words(const QString& path, int page) {
+    std::vector<Word> words;
+    const QString xml = Run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    static const QRegularExpression re(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    for (auto it = re.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble()), b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({QRectF(a, b), text});
+    }
+    return words;
+}
 
 }  // namespace pdf
