@@ -378,6 +378,24 @@ TEST_F(PrintSingleTest, EveryRoadOutShowsTheMainWindowAndRestoresTheCurves) {
     }
 }
 
+// The page reads each listed file's curve mode from the int32 16 bytes before its end: a
+// list of V1-only files offers no V2 width, a list of V2-only files no V1 width.
+TEST_F(PrintSingleTest, TheCurveModesOfTheListedFilesChooseTheWidthControls) {
+    struct Case { int mode, summary; bool v1, v2; };
+    const Case cases[] = {{0, 0, true, false}, {1, 1, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        MakeProject({{"M1.KDQ", "M-1", "2019-03-07", true, c.mode}, {"M2.KDQ", "M-2", "2019-03-05", true, c.mode}}, "M1.KDQ");
+        CPrintSingle& p = Open();
+        EXPECT_EQ(p.CurveModeSummary(), c.summary);
+        EXPECT_EQ(p.WidthPicker()->m_bV1Enabled != 0, c.v1);
+        EXPECT_EQ(p.WidthPicker()->m_bV2Enabled != 0, c.v2);
+        EXPECT_EQ(Item<QComboBox>(kAxisUnit)->count(), 2);
+        page.reset();
+        for (const char* name : {"M1.KDQ", "M2.KDQ"}) QFile::remove(PathOf(name));
+    }
+}
+
 TEST_F(PrintSingleTest, WithoutAnalysedFilesThePageShowsTheDocumentsFile) {
     MakeProject({{"U.KDQ", "U-1", "2019-03-01", false, 2}}, "U.KDQ");
     CPrintSingle& p = Open();
