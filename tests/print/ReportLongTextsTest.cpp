@@ -190,6 +190,23 @@ TEST_F(ReportLongTextsTest, AConclusionLongerThanTheResultBoxEndsWithAnEllipsis)
     EXPECT_TRUE(result.text.endsWith(QString::fromUtf8("…"))) << result.text.right(20).toStdString();
     EXPECT_TRUE(NoSpace(QString::fromUtf8("测试结果：") + p.conclusion).startsWith(result.text.chopped(1)));
     EXPECT_GT(result.text.size(), 300);
+
+    // A project block's assessment gets a row twice as high and a smaller font first;
+    // what even that cannot hold is cut with "…".
+    CPrintInfos& s = Settings();
+    s.QualityAssess = 1;
+    s.Row = 10;
+    s.Column = 2;
+    CRepProjectA* project = Project(false, {path});
+    const std::vector<pdf::Word> blockWords = Print("long-block.pdf");
+    const CellText assessment = TextIn(blockWords, Points(project->m_AssessRect));
+    EXPECT_TRUE(assessment.inside) << assessment.outside.toStdString();
+    EXPECT_TRUE(assessment.text.endsWith(QString::fromUtf8("…"))) << assessment.text.right(20).toStdString();
+    EXPECT_TRUE(NoSpace(QString::fromUtf8("完整性评价:") + p.conclusion).startsWith(assessment.text.chopped(1)));
+    EXPECT_LT(project->m_AssessFontHeight, project->m_LabelFontHeight);
+    const int block = project->PageRects()[0].Height();
+    EXPECT_LE(project->m_AssessRect.Height(), 2 * (block / 6));
+    EXPECT_GT(project->m_AssessRect.Height(), 3 * (block / 6) / 2);
 }
 
 TEST_F(ReportLongTextsTest, EveryProjectTextStaysWholeInItsCell) {
