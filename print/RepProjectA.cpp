@@ -317,7 +317,8 @@ void CRepProjectA::DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, b
         DrawEdges(dc, cells.row1[c], EdgeRight | EdgeBottom);
         if (c < cells.row2.size()) DrawEdges(dc, cells.row2[c], EdgeRight | EdgeBottom);
     }
-    for (size_t i = 0; i < texts.size() && i < cells.items.size(); ++i) DrawTextIn(dc, texts[i], cells.items[i], kLine);
+    // A text that even the smallest font cannot fit into its cell says so with "…".
+    for (size_t i = 0; i < texts.size() && i < cells.items.size(); ++i) DrawLineInCell(dc, texts[i], cells.items[i], 0, 0);
     if (!m_bHeadingDrawn && Settings().HeadInfo[0]) {
         const CString heading = lines.label[0] + lines.value[0];
         const int w = MeasureSingleLine(dc, lines.label[0] + lines.label[1]).cx;
