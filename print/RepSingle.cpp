@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -112,11 +113,24 @@ GdiFont CRepSingle::DefaultKindFont(CDC& dc, int kind) {
     return f ? *f : dc.CurrentFont();
 }
 
-GdiFont CRepSingle::TableFont(CDC& dc) {
+GdiFont CRepSingle::TableFont(CDC& dc, const SingleReportTexts& t) {
     if (m_TableFontHeight == 0) {
-        // The widest label keeps a margin to both lines of its cell.
-        const CSize target(m_DesignRect.Width() / 6 - 2 * CellMargin(dc), m_DesignRect.Height() / 5);
-        m_TableFontHeight = FitTextFont(target, dc, *this, 2, QString::fromUtf8("设计桩顶标高(m)"), m_DesignRect.Height() / 10);
+        // The font that fits "设计桩顶标高(m)" into a column, smaller still when a word of
+        // another text of the design table would not fit its cell: every text keeps a
+        // margin to both lines of its cell, and no word is wider than its cell.
+        const int margin = CellMargin(dc);
+        const std::vector<CRect> cells = DesignCells();
+        const std::array<CString, 28> texts = DesignTexts(t);
+        const CString sample = QString::fromUtf8("设计桩顶标高(m)");
+        const int column = m_DesignRect.Width() / 6 - 2 * margin;
+        const auto overflow = [&](CDC& d) {
+            int worst = MeasureSingleLine(d, sample).cx - column;
+            for (size_t i = 0; i < cells.size() && i < texts.size(); ++i)
+                for (const QString& word : texts[i].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                    worst = std::max(worst, MeasureSingleLine(d, word).cx - (cells[i].Width() - 2 * margin));
+            return worst;
+        };
+        m_TableFontHeight = FitTextFont(0, dc, *this, 2, overflow, m_DesignRect.Height() / 10, SmallestFitHeight(dc), 30);
     }
     const GdiFont* f = CreateReportFont(2, dc, m_TableFontHeight);
     return f ? *f : dc.CurrentFont();
@@ -176,7 +190,7 @@ void CRepSingle::DrawInfoTable(CDC& dc, const SingleReportTexts& t) {
     DrawTextIn(dc, Tr(en, "低应变反射波法单桩检测报告单", "Low Strain Pile Integrity Testing Report"),
                CRect(info.left, info.top - m_TopBand * d, info.right, info.top), DT_CENTER | DT_SINGLELINE);
 
-    dc.SelectFont(TableFont(dc));
+    dc.SelectFont(TableFont(dc, t));
     DrawTextIn(dc, Tr(en, "编号:", "Num:") + QString(9, ' '),
                CRect(info.left, info.top - m_TopBand * d, info.right, info.top - 5 * d), DT_RIGHT | DT_SINGLELINE | DT_BOTTOM);
 
@@ -224,11 +238,8 @@ void CRepSingle::DrawInfoTable(CDC& dc, const SingleReportTexts& t) {
     }
 }
 
-void CRepSingle::DrawDesignTable(CDC& dc, const SingleReportTexts& t) {
-    const bool en = English();
+std::vector<CRect> CRepSingle::DesignCells() const {
     const CRect& g = m_DesignRect;
-    dc.SelectFont(TableFont(dc));
-    DrawEdges(dc, g, EdgeLeft | EdgeTop);
     const int rh = g.Height() / 5, cw = g.Width() / 6;
     std::vector<CRect> cells;
     // Row 1: label, value over two columns, label, value to the right edge.
@@ -242,19 +253,20 @@ void CRepSingle::DrawDesignTable(CDC& dc, const SingleReportTexts& t) {
         for (int col = 0; col < 6; ++col)
             cells.emplace_back(g.left + col * cw, top, col == 5 ? g.right : g.left + (col + 1) * cw, bottom);
     }
-    const CPileData& pile = *m_pPile;
-    CString height1 = t.text[SingleReportTexts::Height1];
-    CString height2 = t.text[SingleReportTexts::Height2];
-    CString difference = t.text[SingleReportTexts::HeightDifference];
-    const CString texts[28] = {
+    return cells;
+}
+
+std::array<CString, 28> CRepSingle::DesignTexts(const SingleReportTexts& t) const {
+    const bool en = English();
+    return {
         Tr(en, "施工日期", "Construction Date"), t.text[SingleReportTexts::BuildDate],
         Tr(en, "测试仪器", "Technical Code"), t.text[SingleReportTexts::Instrument],
         Tr(en, "桩型", "Pile type"), t.text[SingleReportTexts::PileShape],
         Tr(en, "设计强度等级", "Material"), t.text[SingleReportTexts::Grade],
-        Tr(en, "设计桩径\n(mm)", "Size/n(mm)"), DiameterText(pile, true),
-        Tr(en, "高度1(m)", "Height1(m)"), height1,
-        Tr(en, "高度2(m)", "Height2(m)"), height2,
-        Tr(en, "距离差(m)", "Distance(m)"), difference,
+        Tr(en, "设计桩径\n(mm)", "Size/n(mm)"), DiameterText(*m_pPile, true),
+        Tr(en, "高度1(m)", "Height1(m)"), t.text[SingleReportTexts::Height1],
+        Tr(en, "高度2(m)", "Height2(m)"), t.text[SingleReportTexts::Height2],
+        Tr(en, "距离差(m)", "Distance(m)"), t.text[SingleReportTexts::HeightDifference],
         Tr(en, "设计桩顶标高(m)", "DsPileTop  (m)"), t.text[SingleReportTexts::DesignTop],
         Tr(en, "设计桩端标高(m)", "DsPileTip  (m)"), t.text[SingleReportTexts::DesignToe],
         Tr(en, "实测桩顶标高(m)", "DtPileTip  (m)"), t.text[SingleReportTexts::MeasuredTop],
@@ -262,7 +274,15 @@ void CRepSingle::DrawDesignTable(CDC& dc, const SingleReportTexts& t) {
         Tr(en, "波速(m/s)", "Speed(m/s)"), t.text[SingleReportTexts::WaveSpeed],
         Tr(en, "桩类别", "Pile Type"), t.text[SingleReportTexts::PileClass],
     };
-    for (size_t i = 0; i < cells.size() && i < 28; ++i) {
+}
+
+void CRepSingle::DrawDesignTable(CDC& dc, const SingleReportTexts& t) {
+    const CRect& g = m_DesignRect;
+    dc.SelectFont(TableFont(dc, t));
+    DrawEdges(dc, g, EdgeLeft | EdgeTop);
+    const std::vector<CRect> cells = DesignCells();
+    const std::array<CString, 28> texts = DesignTexts(t);
+    for (size_t i = 0; i < cells.size() && i < texts.size(); ++i) {
         DrawEdges(dc, cells[i], EdgeRight | EdgeBottom);
         DrawWrappedCentred(dc, texts[i], cells[i]);
     }

@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include <vector>
 
 class CPileData;
 class ReportFileList;
@@ -67,7 +69,10 @@ private:
     void DrawCurves(CDC& dc);
     void DrawResult(CDC& dc, const SingleReportTexts& t);
     // The fitted table font, fitting it first when the page has none yet.
-    GdiFont TableFont(CDC& dc);
+    GdiFont TableFont(CDC& dc, const SingleReportTexts& t);
+    // The 28 cells of the design table in reading order, and their labels and values.
+    std::vector<CRect> DesignCells() const;
+    std::array<CString, 28> DesignTexts(const SingleReportTexts& t) const;
     GdiFont DefaultKindFont(CDC& dc, int kind);
 
     QImage m_PageBitmap;

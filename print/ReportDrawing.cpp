@@ -16,13 +16,12 @@ void DrawTextIn(CDC& dc, const CString& text, const CRect& r, unsigned format) {
 }
 
 void DrawWrappedCentred(CDC& dc, const CString& text, const CRect& cell) {
-    CRect measured(cell.left, cell.top, cell.right, cell.bottom);
-    dc.DrawText(text, measured, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-    const int w = measured.Width(), h = measured.Height();
-    const int left = cell.left + (cell.Width() - w) / 2;
+    // The lines keep a margin to both lines of the cell; the block sits in its middle.
+    const int margin = CellMargin(dc);
+    const QStringList lines = WrapTextLines(dc, text, cell.Width() - 2 * margin);
+    const int h = int(lines.size()) * LineHeight(dc);
     const int top = cell.top + (cell.Height() - h) / 2;
-    CRect box(left, top, left + w, top + h);
-    dc.DrawText(text, box, DT_WORDBREAK | DT_CENTER | DT_NOCLIP);
+    DrawTextLines(dc, lines, CRect(cell.left + margin, top, cell.right - margin, top + h), DT_CENTER);
 }
 
 CSize MeasureSingleLine(CDC& dc, const CString& text) {

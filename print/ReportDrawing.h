@@ -22,8 +22,8 @@ enum ReportEdge : unsigned {
 void DrawEdges(CDC& dc, const CRect& r, unsigned edges);
 // A text in a rectangle with DrawText flags (the rectangle is not changed).
 void DrawTextIn(CDC& dc, const CString& text, const CRect& r, unsigned format);
-// A text broken into lines at word breaks to the cell's width, the block centred in the
-// cell both ways.
+// A text broken into lines (WrapTextLines) to the cell's width less its margins, each
+// line centred, the block in the middle of the cell.
 void DrawWrappedCentred(CDC& dc, const CString& text, const CRect& cell);
 // The width and height a single line of text takes with the selected font.
 CSize MeasureSingleLine(CDC& dc, const CString& text);

@@ -138,6 +138,7 @@ TEST_F(ReportLongTextsTest, TheSinglePileConclusionTakesTheWholeResultBox) {
         p.conclusion = c.conclusion;
         const QString path = WritePile(m_dir, QString(c.name) + ".KDQ", p);
         Settings().Language = c.language;
+        UiLanguage::SetEnglish(c.language == 1);
         CPileData pile;
         CRepSingle* rep = m_print.CreateSingleReport(pile, nullptr);
         rep->SetItems({path});
@@ -225,6 +226,7 @@ TEST_F(ReportLongTextsTest, EveryProjectTextStaysWholeInItsCell) {
         for (int j = 0; j < 16; ++j) s.HeadInfo[j] = 1;
         s.QualityAssess = 1;
         s.Language = c.language;
+        UiLanguage::SetEnglish(c.language == 1);  // the English interface prints in Arial
         s.Row = c.row;
         s.Column = c.column;
         m_host.m_doc.m_Project.ProjectName = QString::fromUtf8("滨江大道跨线桥桩基工程检测");
