@@ -220,20 +220,23 @@ void CRepSingle::DrawInfoTable(CDC& dc, const SingleReportTexts& t) {
     const CString values[7] = {t.text[SingleReportTexts::ProjectName], company, t.text[SingleReportTexts::TestDate],
                                t.text[SingleReportTexts::TestStandard], t.text[SingleReportTexts::PileNumber], tester,
                                t.text[SingleReportTexts::Verifier]};
+    // Every text keeps a margin to its cell's lines; one wider than its cell ends with "…".
     const unsigned centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    const int margin = CellMargin(dc);
+    const auto inner = [margin](const CRect& r) { return CRect(r.left + margin, r.top, r.right - margin, r.bottom); };
     for (int i = 0; i < 7; ++i) {
         const Cell& c = cells[size_t(i)];
         DrawEdges(dc, c.label, EdgeRight | EdgeBottom);
         DrawEdges(dc, c.value, EdgeRight | EdgeBottom);
-        DrawTextIn(dc, labels[i], c.label, centred);
+        DrawElided(dc, labels[i], inner(c.label), centred);
         if (i == 0 && values[0].size() >= 17) {
             // A long project name takes two lines: its first 16 characters, then the rest.
-            const CRect& v = c.value;
+            const CRect v = inner(c.value);
             const int half = v.top + v.Height() / 2;
-            DrawTextIn(dc, values[0].left(16), CRect(v.left, v.top, v.right, half), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            DrawTextIn(dc, values[0].mid(16), CRect(v.left, half, v.right, v.bottom), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DrawElided(dc, values[0].left(16), CRect(v.left, v.top, v.right, half), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DrawElided(dc, values[0].mid(16), CRect(v.left, half, v.right, v.bottom), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         } else {
-            DrawTextIn(dc, values[i], c.value, centred);
+            DrawElided(dc, values[i], inner(c.value), centred);
         }
     }
 }

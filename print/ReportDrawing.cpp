@@ -128,9 +128,13 @@ QStringList FitTextLines(CDC& dc, const CString& text, const CRect& box, bool* w
     return lines;
 }
 
+void DrawElided(CDC& dc, const CString& text, const CRect& box, unsigned format) {
+    CRect r = box;
+    dc.DrawText(ElideToWidth(dc, text, box.Width()), r, format | DT_SINGLELINE);
+}
+
 void DrawLineInCell(CDC& dc, const CString& text, const CRect& cell, int indent, int margin) {
-    CRect box(cell.left + indent, cell.top, cell.right - margin, cell.bottom);
-    dc.DrawText(ElideToWidth(dc, text, box.Width()), box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    DrawElided(dc, text, CRect(cell.left + indent, cell.top, cell.right - margin, cell.bottom), DT_VCENTER | DT_LEFT);
 }
 
 void DrawTextLines(CDC& dc, const QStringList& lines, const CRect& box, unsigned format) {

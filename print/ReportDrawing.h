@@ -38,6 +38,8 @@ QStringList WrapTextLines(CDC& dc, const CString& text, int width);
 QStringList FitTextLines(CDC& dc, const CString& text, const CRect& box, bool* whole = nullptr);
 // A text cut to width with the selected font, ending with "…" when it had to be cut.
 CString ElideToWidth(CDC& dc, const CString& text, int width);
+// A text on one line in a box with DrawText flags, ending with "…" when it is wider.
+void DrawElided(CDC& dc, const CString& text, const CRect& box, unsigned format);
 // A text on one line, vertically centred and left-aligned in the cell from indent past
 // its left edge to margin before its right one, ending with "…" when it is wider.
 void DrawLineInCell(CDC& dc, const CString& text, const CRect& cell, int indent, int margin);

@@ -127,10 +127,10 @@ protected:
 }  // namespace
 
 TEST_F(ReportLongTextsTest, TheSinglePileConclusionTakesTheWholeResultBox) {
-    struct Case { const char* name; int language; QString conclusion; QString prefix; };
+    struct Case { const char* name; int language; QString conclusion; QString prefix; QString project; };
     const Case cases[] = {
-        {"chinese", 0, ChineseConclusion(), QString::fromUtf8("测试结果：")},
-        {"english", 1, QString::fromUtf8(kEnglishConclusion), "Detect Result:"},
+        {"chinese", 0, ChineseConclusion(), QString::fromUtf8("测试结果："), ChineseConclusion().left(60)},
+        {"english", 1, QString::fromUtf8(kEnglishConclusion), "Detect Result:", QString::fromUtf8(kEnglishConclusion)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +139,7 @@ TEST_F(ReportLongTextsTest, TheSinglePileConclusionTakesTheWholeResultBox) {
         const QString path = WritePile(m_dir, QString(c.name) + ".KDQ", p);
         Settings().Language = c.language;
         UiLanguage::SetEnglish(c.language == 1);
+        m_host.m_doc.m_Project.ProjectName = c.project;
         CPileData pile;
         CRepSingle* rep = m_print.CreateSingleReport(pile, nullptr);
         rep->SetItems({path});
@@ -158,6 +159,12 @@ TEST_F(ReportLongTextsTest, TheSinglePileConclusionTakesTheWholeResultBox) {
             for (const pdf::Word& w : words) printed << w.text;
             for (const QString& word : c.conclusion.split(' ').mid(1)) EXPECT_TRUE(printed.contains(word)) << word.toStdString();
         }
+        // A project name of two lines keeps to its cell; what the second cannot hold ends
+        // with "…".
+        const CellText info = TextIn(words, Points(rep->m_InfoRect));
+        EXPECT_TRUE(info.inside) << info.outside.toStdString();
+        EXPECT_TRUE(info.text.contains(NoSpace(c.project.left(16)))) << info.text.toStdString();
+        EXPECT_TRUE(info.text.contains(QString::fromUtf8("…"))) << info.text.toStdString();
         // The rectangular pile's diameter stays whole in the design table.
         const CellText design = TextIn(words, Points(rep->m_DesignRect));
         EXPECT_TRUE(design.text.contains("600*600")) << design.text.toStdString();
