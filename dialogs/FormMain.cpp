@@ -37,6 +37,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -435,8 +436,14 @@ BOOL CFormMain::ExchangeFormData(BOOL save) {
         project->ConstructCompany = m_pConstructCompany->text();
         project->DetectMan = m_pDetectMan->text();
     }
-    m_nHighPass = ints[0].value;
-    m_nLowPass = ints[1].value;
+    // A cut-off beyond what a record takes is kept at the limit, and the field shows it:
+    // the record (and so the file) never holds a cut-off its filter refuses.
+    m_nHighPass = std::clamp(ints[0].value, 0, PanelRules::kMaxCutoff);
+    m_nLowPass = std::clamp(ints[1].value, 0, PanelRules::kMaxCutoff);
+    m_bLoading = true;
+    if (m_nHighPass != ints[0].value) m_pHighPass->setText(QString::number(m_nHighPass));
+    if (m_nLowPass != ints[1].value) m_pLowPass->setText(QString::number(m_nLowPass));
+    m_bLoading = false;
     m_nAmplification = ints[2].value;
     m_nStartPosition = ints[3].value;
     for (int i = 0; i < 3; ++i)

@@ -574,3 +574,41 @@ TEST_F(PanelTest, AChangedGainMarksTheFileChangedAndAnUnchangedOneDoesNot) {
     panel->AmpSlider()->repaint();
     EXPECT_FALSE(model->IsModified());
 }
+
+// A cut-off beyond the filters' limit is kept at 49999, whether it was applied with Enter
+// or only typed before the save: the file never holds 50000.
+TEST_F(PanelTest, ACutoffBeyondTheLimitIsKeptAtTheLimit) {
+    struct Case {
+        int id;
+        const char* typed;
+        bool enter;
+        int stored;
+    } cases[] = {
+        {IDC_FM_LOWPASS, "50000", true, 49999},
+        {IDC_FM_LOWPASS, "50000", false, 49999},
+        {IDC_FM_LOWPASS, "123456", false, 49999},
+        {IDC_FM_LOWPASS, "49999", true, 49999},
+        {IDC_FM_LOWPASS, "8000", false, 8000},
+        {IDC_FM_HIGHPASS, "50000", false, 49999},
+    };
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.enter ? " Enter" : ""));
+        QLineEdit* edit = Control(c.id);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        if (c.enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(edit->text(), QString::number(c.stored));
+        }
+        frame()->OnCommand(ID_FRAME_FILE_SAVE);
+        const auto saved = Read(Path("P1.KDQ"));
+        const CPileWave* record = saved->Record(saved->m_CurrentRecord);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(c.id == IDC_FM_LOWPASS ? record->m_LowPass : record->m_HighPass, c.stored);
+        EXPECT_EQ(edit->text(), QString::number(c.stored));
+        edit->setText("0");
+    }
+}
