@@ -52,7 +52,9 @@ public:
     CSDIDocTemplate* FindTemplateByClass(const QMetaObject* viewClass);
     CSDIDocTemplate* Template(int index) { return index == 0 || index == 1 ? &m_Templates[index] : nullptr; }
 
-    // File Open, a recent file, the command line and dropped files end here.
+    // File Open, a recent file, the command line and dropped files end here. False when
+    // nothing was opened, also when the user cancelled the save question (the loaded
+    // file and its changes stay).
     bool OpenDocumentFile(const CString& path);
     void OnFileOpen();
     // The folder the open and save dialogs start in: the open file's, else the last one a
@@ -90,6 +92,7 @@ private:
     OpenDialog m_OpenDialog;
     ModalRunner m_ModalRunner;
     CString m_LastDialogFolder;
+    bool m_bOpenCancelled = false;   // the last open stopped at the save question's Cancel
     std::unique_ptr<FrameDocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -235,7 +235,7 @@ TEST_F(ReportPageCommandsTest, AChangedFileIsOfferedForSavingBeforeAPageOpens) {
         doc.m_PileData.m_ExtraSizes[0] = edited;
         model->SetModifiedFlag(true);
         const size_t before = prompts.shown().size();
-        prompts.Answer(IDOK);
+        prompts.Answer(IDYES);
         frame()->OnCommand(command);
         ASSERT_EQ(prompts.shown().size(), before + 1);
         EXPECT_TRUE(prompts.shown().back().text.startsWith(QString::fromUtf8("是否将改动保存到"))) << prompts.shown().back().text.toStdString();
@@ -350,7 +350,7 @@ TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnRetu
     doc.m_PileData.m_ExtraSizes[1] = 3.75f;
     model->SetModifiedFlag(true);
     const size_t before = prompts.shown().size();
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
     ASSERT_EQ(prompts.shown().size(), before + 1);
     EXPECT_FALSE(model->IsModified());
