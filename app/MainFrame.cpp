@@ -282,6 +282,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (m_pDocument) m_pDocument->SetModifiedFlag(false);
     }
     event->accept();
+    if (m_pApp) m_pApp->OnMainWindowClosed();
 }
 
 bool CMainFrame::PromptSaveChanges() {

@@ -145,6 +145,8 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
 
     m_RecentFileList.ReadList(m_Folders.profileIni);
 
+    if (m_QuitHandler) QGuiApplication::setQuitOnLastWindowClosed(false);
+
     // The document first (it loads the settings file), then the frame with both view sets.
     if (m_DocumentFactory) m_pDocument = m_DocumentFactory();
     m_pMainWnd = std::make_unique<CMainFrame>(this);

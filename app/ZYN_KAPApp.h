@@ -81,6 +81,15 @@ public:
     void SetModalRunner(ModalRunner runner) { m_ModalRunner = std::move(runner); }
     // Shows a dialog modally through the runner (or exec): its result.
     int RunModal(class QDialog& dialog);
+    // How the program ends (the event loop's exit). Given, the program ends only when the
+    // main window's close went through (after its save question), never because its
+    // last visible window closed: a report page or a box may be the only window up.
+    using QuitHandler = std::function<void()>;
+    void SetQuitHandler(QuitHandler handler) { m_QuitHandler = std::move(handler); }
+    // The main window's close was accepted.
+    void OnMainWindowClosed() {
+        if (m_QuitHandler) m_QuitHandler();
+    }
 
 private:
     // The command line's file, opened once the window is shown.
@@ -92,7 +101,8 @@ private:
     OpenDialog m_OpenDialog;
     ModalRunner m_ModalRunner;
     CString m_LastDialogFolder;
-    bool m_bOpenCancelled = false;   // the last open stopped at the save question's Cancel
+    bool m_bOpenCancelled = false;
+    QuitHandler m_QuitHandler;   // the last open stopped at the save question's Cancel
     std::unique_ptr<FrameDocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -5,6 +5,8 @@
 // beside the program into its Temp folder, and opens it.
 #include "AppFixture.h"
 
+#include "dialogs/QtPromptService.h"
+
 #include "app/ModelDocument.h"
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +44,7 @@ protected:
             return d;
         });
         app->SetModalRunner([](QDialog&) { return 1; });
+        if (quit) app->SetQuitHandler(quit);
         return app->InitInstance({});
     }
     void WriteProject(bool analysed) {
@@ -67,6 +71,7 @@ protected:
     }
     CModelDocument* model = nullptr;
     QString folder;
+    CZYN_KAPApp::QuitHandler quit;   // given to the application when set before the start
 };
 
 }  // namespace
@@ -358,4 +363,52 @@ TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnRetu
     CPileData onDisk;
     onDisk.LoadFile(folder + "/A2.KDQ");
     EXPECT_FLOAT_EQ(onDisk.m_ExtraSizes[1], 3.75f);
+}
+
+// Without an active window (no window manager), a box asked while a report page is up
+// belongs to the page; closing it leaves the program running, which ends only through
+// the main window's close. The program's own event loop runs here.
+TEST_F(ReportPageCommandsTest, ClosingABoxWhileAPageIsUpDoesNotEndTheProgram) {
+    int quits = 0;
+    quit = [&] {
+        ++quits;
+        QCoreApplication::exit(0);
+    };
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+    frame()->show();
+    frame()->OnCommand(ID_REPORT_SINGLE);
+    CPrintSingle* page = SinglePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(frame()->isVisible());
+
+    QtPromptService boxes;
+    SetPromptService(&boxes);
+    QWidget* boxParent = nullptr;
+    bool boxClosed = false, runningAfterwards = false;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(50, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxParent = box->parentWidget();
+                box->close();   // the box's close button
+            }
+        });
+        Prompts().PlainMessageBox("Report written.", AppMessageCaption(), MB_OK);
+        boxClosed = true;
+        QTimer::singleShot(200, [&] {
+            runningAfterwards = true;
+            qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+            frame()->close();
+        });
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });   // a hang fails instead
+    const int result = QApplication::exec();
+    SetPromptService(&prompts);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxClosed);
+    EXPECT_EQ(boxParent, page);
+    EXPECT_TRUE(runningAfterwards);
+    EXPECT_EQ(quits, 1);
 }
