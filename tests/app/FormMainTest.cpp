@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSlider>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -716,4 +719,67 @@ TEST_F(PanelTest, CancelOnTheSaveQuestionKeepsTheOpenPile) {
     EXPECT_EQ(model->GetPathName(), Path("P3.KDQ"));
     EXPECT_EQ(dir.read("proj/P1.KDQ"), p1);
     EXPECT_EQ(panel->Tree()->currentItem()->text(0), "P3.KDQ");
+}
+
+namespace {
+// One notch of the wheel (down) over a widget, as the window system gives it.
+void WheelDown(QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+}
+}  // namespace
+
+// The wheel over a list, a date or a slider of the panel that has no focus scrolls the
+// panel and changes nothing; in the focused control it changes the value.
+TEST_F(PanelTest, TheWheelScrollsThePanelPastUnfocusedFieldsAndChangesOnlyTheFocusedOne) {
+    frame()->resize(900, 400);
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    pile().m_BuildDate = QDateTime(QDate(2018, 5, 6), QTime(0, 0));
+    pile().m_ClassText = "I";
+    panel->m_nAmplification = 50;
+    panel->ExchangeFormData(FALSE);
+    model->SetModifiedFlag(false);
+    auto* classList = Control<QComboBox>(IDC_FM_CLASS);
+    auto* grade = Control<QComboBox>(IDC_FM_GRADE);
+    auto* date = Control<QDateEdit>(IDC_FM_BUILD_DATE);
+    auto* slider = panel->AmpSlider();
+    struct Case {
+        const char* what;
+        QWidget* control;
+        std::function<QString()> value;
+    } cases[] = {
+        {"桩类别", classList, [&] { return classList->currentText(); }},
+        {"砼等级", grade, [&] { return grade->currentText(); }},
+        {"施工日期", date, [&] { return date->date().toString(Qt::ISODate); }},
+        {"指数放大", slider, [&] { return QString::number(slider->value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.control->focusPolicy(), Qt::StrongFocus);
+        panel->Tree()->setFocus(Qt::OtherFocusReason);
+        scroll->verticalScrollBar()->setValue(0);
+        const QString before = c.value();
+        WheelDown(c.control);
+        EXPECT_EQ(c.value(), before);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_FALSE(c.control->hasFocus());
+        EXPECT_FALSE(model->IsModified());
+        // Focused, the control takes the wheel.
+        c.control->setFocus(Qt::OtherFocusReason);
+        if (auto* d = qobject_cast<QDateEdit*>(c.control)) d->setCurrentSection(QDateTimeEdit::YearSection);
+        WheelDown(c.control);
+        EXPECT_NE(c.value(), before);
+        c.control->clearFocus();
+        pile().m_BuildDate = QDateTime(QDate(2018, 5, 6), QTime(0, 0));
+        pile().m_ClassText = "I";
+        panel->m_nAmplification = 50;
+        panel->ExchangeFormData(FALSE);
+        model->SetModifiedFlag(false);
+    }
 }

@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QComboBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -411,4 +413,39 @@ TEST_F(ReportPageCommandsTest, ClosingABoxWhileAPageIsUpDoesNotEndTheProgram) {
     EXPECT_EQ(boxParent, page);
     EXPECT_TRUE(runningAfterwards);
     EXPECT_EQ(quits, 1);
+}
+
+// The wheel over a list of a report page that has no focus keeps its choice, on both pages.
+TEST_F(ReportPageCommandsTest, TheWheelChangesOnlyTheFocusedListOfAPage) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        frame()->show();
+        frame()->OnCommand(command);
+        CPrintDlg* page = VisiblePage();
+        ASSERT_NE(page, nullptr);
+        QApplication::setActiveWindow(page);
+        int checked = 0;
+        for (QComboBox* list : page->findChildren<QComboBox*>()) {
+            if (!list->isVisible() || !list->isEnabled() || list->count() < 2) continue;
+            SCOPED_TRACE(list->property("resId").toInt());
+            list->setCurrentIndex(0);
+            list->clearFocus();
+            QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+            EXPECT_EQ(list->currentIndex(), 0);
+            list->setFocus(Qt::OtherFocusReason);
+            QWheelEvent focused(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &focused);
+            EXPECT_EQ(list->currentIndex(), 1);
+            list->clearFocus();
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    }
 }
