@@ -13,6 +13,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/CLocale.h"
 #include "res/resource.h"
+#include "support/WheelNotch.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/PanelHost.h"
 
@@ -29,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSlider>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -721,16 +721,6 @@ TEST_F(PanelTest, CancelOnTheSaveQuestionKeepsTheOpenPile) {
     EXPECT_EQ(panel->Tree()->currentItem()->text(0), "P3.KDQ");
 }
 
-namespace {
-// One notch of the wheel (down) over a widget, as the window system gives it.
-void WheelDown(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &wheel);
-}
-}  // namespace
-
 // The wheel over a list, a date or a slider of the panel that has no focus scrolls the
 // panel and changes nothing; in the focused control it changes the value.
 TEST_F(PanelTest, TheWheelScrollsThePanelPastUnfocusedFieldsAndChangesOnlyTheFocusedOne) {
@@ -765,7 +755,7 @@ TEST_F(PanelTest, TheWheelScrollsThePanelPastUnfocusedFieldsAndChangesOnlyTheFoc
         panel->Tree()->setFocus(Qt::OtherFocusReason);
         scroll->verticalScrollBar()->setValue(0);
         const QString before = c.value();
-        WheelDown(c.control);
+        SendWheelNotch(c.control);
         EXPECT_EQ(c.value(), before);
         EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
         EXPECT_FALSE(c.control->hasFocus());
@@ -773,7 +763,7 @@ TEST_F(PanelTest, TheWheelScrollsThePanelPastUnfocusedFieldsAndChangesOnlyTheFoc
         // Focused, the control takes the wheel.
         c.control->setFocus(Qt::OtherFocusReason);
         if (auto* d = qobject_cast<QDateEdit*>(c.control)) d->setCurrentSection(QDateTimeEdit::YearSection);
-        WheelDown(c.control);
+        SendWheelNotch(c.control);
         EXPECT_NE(c.value(), before);
         c.control->clearFocus();
         pile().m_BuildDate = QDateTime(QDate(2018, 5, 6), QTime(0, 0));

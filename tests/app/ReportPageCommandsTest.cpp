@@ -19,6 +19,7 @@
 #include "platform/WordDocument.h"
 #include "print/RepCountInfo.h"
 #include "tools/lib/ReportTemplates.h"
+#include "support/WheelNotch.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 #include "views/SingleAnalysisView.h"
@@ -32,7 +33,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QComboBox>
-#include <QWheelEvent>
 
 namespace {
 
@@ -70,6 +70,16 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* page = qobject_cast<CPrintSingle*>(w)) return page;
         return nullptr;
+    }
+    // Started on the program's document with the analysed project written and A2 open:
+    // the single-pile page, opened from the shown frame (null when a step failed).
+    CPrintSingle* StartOnSinglePage() {
+        if (!StartWithModel()) return nullptr;
+        WriteProject(true);
+        if (!frame()->OpenDocumentFile(folder + "/A2.KDQ")) return nullptr;
+        frame()->show();
+        frame()->OnCommand(ID_REPORT_SINGLE);
+        return SinglePage();
     }
     CModelDocument* model = nullptr;
     QString folder;
@@ -346,12 +356,7 @@ TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
 // After a print preview the main window is up beside the page; a change made there is
 // offered for saving before Return reads the file again.
 TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnReturn) {
-    ASSERT_TRUE(StartWithModel());
-    WriteProject(true);
-    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
-    frame()->show();
-    frame()->OnCommand(ID_REPORT_SINGLE);
-    CPrintSingle* page = SinglePage();
+    CPrintSingle* page = StartOnSinglePage();
     ASSERT_NE(page, nullptr);
     CZYN_KAPDoc& doc = *model->ModelDocument();
     doc.m_PileData.m_ExtraSizes[1] = 3.75f;
@@ -376,12 +381,7 @@ TEST_F(ReportPageCommandsTest, ClosingABoxWhileAPageIsUpDoesNotEndTheProgram) {
         ++quits;
         QCoreApplication::exit(0);
     };
-    ASSERT_TRUE(StartWithModel());
-    WriteProject(true);
-    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
-    frame()->show();
-    frame()->OnCommand(ID_REPORT_SINGLE);
-    CPrintSingle* page = SinglePage();
+    CPrintSingle* page = StartOnSinglePage();
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(frame()->isVisible());
 
@@ -433,14 +433,10 @@ TEST_F(ReportPageCommandsTest, TheWheelChangesOnlyTheFocusedListOfAPage) {
             SCOPED_TRACE(list->property("resId").toInt());
             list->setCurrentIndex(0);
             list->clearFocus();
-            QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(list, &wheel);
+            SendWheelNotch(list);
             EXPECT_EQ(list->currentIndex(), 0);
             list->setFocus(Qt::OtherFocusReason);
-            QWheelEvent focused(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(list, &focused);
+            SendWheelNotch(list);
             EXPECT_EQ(list->currentIndex(), 1);
             list->clearFocus();
             ++checked;

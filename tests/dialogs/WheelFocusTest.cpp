@@ -7,6 +7,7 @@
 #include "dialogs/WaveletDlg.h"
 #include "model/PileWave.h"
 #include "model/StartupTables.h"
+#include "support/WheelNotch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,19 +16,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-void WheelDown(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &wheel);
-}
 
 void Show(QWidget& window) {
     window.show();
@@ -45,10 +38,10 @@ void ExpectListsTakeTheWheelOnlyWithFocus(QWidget& window, int atLeast) {
         list->setCurrentIndex(0);
         list->clearFocus();
         EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
-        WheelDown(list);
+        SendWheelNotch(list);
         EXPECT_EQ(list->currentIndex(), 0);
         list->setFocus(Qt::OtherFocusReason);
-        WheelDown(list);
+        SendWheelNotch(list);
         EXPECT_EQ(list->currentIndex(), 1);
         ++checked;
     }
@@ -88,12 +81,12 @@ TEST(WheelFocus, OverAnUnfocusedSpinBoxTheScrollAreaScrolls) {
     Show(area);
     ASSERT_GT(area.verticalScrollBar()->maximum(), 0);
     spin->clearFocus();
-    WheelDown(spin);
+    SendWheelNotch(spin);
     EXPECT_EQ(spin->value(), 50);
     EXPECT_GT(area.verticalScrollBar()->value(), 0);
     spin->setFocus(Qt::OtherFocusReason);
     const int scrolled = area.verticalScrollBar()->value();
-    WheelDown(spin);
+    SendWheelNotch(spin);
     EXPECT_EQ(spin->value(), 49);
     EXPECT_EQ(area.verticalScrollBar()->value(), scrolled);
 }
