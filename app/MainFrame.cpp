@@ -267,7 +267,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     try {
         if (m_pDocument && m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
-            PromptSaveChanges();
+            // Cancel keeps the window and the changes.
+            if (!PromptSaveChanges()) {
+                event->ignore();
+                return;
+            }
             m_pDocument->SetModifiedFlag(false);
         }
     } catch (const CFileException& e) {
@@ -278,16 +282,23 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (m_pDocument) m_pDocument->SetModifiedFlag(false);
     }
     event->accept();
+    if (m_pApp) m_pApp->OnMainWindowClosed();
 }
 
-void CMainFrame::PromptSaveChanges() {
-    if (!m_pDocument) return;
+bool CMainFrame::PromptSaveChanges() {
+    if (!m_pDocument) return true;
     const CString name = QFileInfo(m_pDocument->GetPathName()).fileName();
-    const int answer = ShowOwnBox(QString::fromUtf8("是否将改动保存到") + name + "?", QString::fromUtf8("提示"),
-                                  "Save To" + name + "?", "ZYN-TOVAK", true);
-    if (answer != IDOK) return;
+    // Three answers, so that the one that leaves the work alone is never the one that
+    // throws it away.
+    const bool english = UiLanguage::IsEnglish();
+    const int answer = Prompts().PlainMessageBox(
+        english ? "Save To" + name + "?" : QString::fromUtf8("是否将改动保存到") + name + "?",
+        english ? CString("ZYN-TOVAK") : QString::fromUtf8("提示"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return false;
+    if (answer != IDYES) return true;
     m_pDocument->ResetRecordsTimeZoom();
     OnFileSave();
+    return true;
 }
 
 void CMainFrame::OnFileSave() {

@@ -150,10 +150,12 @@ public:
     CString OnToolTipText(int id) const;
 
     // ---- files and the close road ----
-    // Asks whether to save the changed data file; OK saves.
-    void PromptSaveChanges() override;
+    // Asks whether to save the changed data file: Yes saves, No discards (true); Cancel
+    // keeps everything as it is (false).
+    bool PromptSaveChanges() override;
     // Before the loaded file is read again from disk: a changed file is offered for saving
-    // (then counted unchanged, saved or not); false when the save failed, which was reported.
+    // (then counted unchanged, saved or not); false when the user cancelled or the save
+    // failed, which was reported.
     bool OfferToSaveBeforeReread();
     void OnFileSave();
     // The file error of a command, in the framework's box.

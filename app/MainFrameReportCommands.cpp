@@ -55,7 +55,7 @@ void CMainFrame::RegisterReportCommands() {
 bool CMainFrame::OfferToSaveBeforeReread() {
     if (!m_pDocument || !m_pDocument->IsLoaded() || !m_pDocument->IsModified()) return true;
     try {
-        PromptSaveChanges();
+        if (!PromptSaveChanges()) return false;
     } catch (const CFileException& e) {
         ReportFileError(e);
         return false;

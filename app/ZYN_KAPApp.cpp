@@ -145,6 +145,8 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
 
     m_RecentFileList.ReadList(m_Folders.profileIni);
 
+    if (m_QuitHandler) QGuiApplication::setQuitOnLastWindowClosed(false);
+
     // The document first (it loads the settings file), then the frame with both view sets.
     if (m_DocumentFactory) m_pDocument = m_DocumentFactory();
     m_pMainWnd = std::make_unique<CMainFrame>(this);
@@ -186,6 +188,7 @@ bool CZYN_KAPApp::OpenCommandLineFile(const CString& path) {
 }
 
 bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
+    m_bOpenCancelled = false;
     if (!m_pDocument || path.isEmpty()) return false;
     // The file already open is only brought to the front: its unsaved changes stay.
     if (m_pDocument->IsLoaded() &&
@@ -196,7 +199,11 @@ bool CZYN_KAPApp::OpenDocumentFile(const CString& path) {
     // Another file replaces the loaded one: a changed file is offered for saving first.
     if (m_pMainWnd && m_pDocument->IsLoaded() && m_pDocument->IsModified()) {
         try {
-            m_pMainWnd->PromptSaveChanges();
+            // Cancel keeps the loaded file and its changes: nothing is opened.
+            if (!m_pMainWnd->PromptSaveChanges()) {
+                m_bOpenCancelled = true;
+                return false;
+            }
         } catch (const CFileException& e) {
             CMainFrame::ReportFileError(e);
         } catch (const std::exception& e) {
@@ -261,8 +268,8 @@ void CZYN_KAPApp::NoteDialogPath(const CString& path) {
 void CZYN_KAPApp::OnOpenRecentFile(int index) {
     const CString path = m_RecentFileList[index];
     if (path.isEmpty()) return;
-    if (!OpenDocumentFile(path)) {
-        // A recent file that no longer opens leaves the list.
+    if (!OpenDocumentFile(path) && !m_bOpenCancelled) {
+        // A recent file that no longer opens leaves the list (not one the user cancelled).
         m_RecentFileList.Remove(index);
         m_RecentFileList.WriteList(m_Folders.profileIni);
         if (m_pMainWnd) m_pMainWnd->RebuildRecentFileMenu();

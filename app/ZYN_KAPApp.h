@@ -52,7 +52,9 @@ public:
     CSDIDocTemplate* FindTemplateByClass(const QMetaObject* viewClass);
     CSDIDocTemplate* Template(int index) { return index == 0 || index == 1 ? &m_Templates[index] : nullptr; }
 
-    // File Open, a recent file, the command line and dropped files end here.
+    // File Open, a recent file, the command line and dropped files end here. False when
+    // nothing was opened, also when the user cancelled the save question (the loaded
+    // file and its changes stay).
     bool OpenDocumentFile(const CString& path);
     void OnFileOpen();
     // The folder the open and save dialogs start in: the open file's, else the last one a
@@ -79,6 +81,15 @@ public:
     void SetModalRunner(ModalRunner runner) { m_ModalRunner = std::move(runner); }
     // Shows a dialog modally through the runner (or exec): its result.
     int RunModal(class QDialog& dialog);
+    // How the program ends (the event loop's exit). Given, the program ends only when the
+    // main window's close went through (after its save question), never because its
+    // last visible window closed: a report page or a box may be the only window up.
+    using QuitHandler = std::function<void()>;
+    void SetQuitHandler(QuitHandler handler) { m_QuitHandler = std::move(handler); }
+    // The main window's close was accepted.
+    void OnMainWindowClosed() {
+        if (m_QuitHandler) m_QuitHandler();
+    }
 
 private:
     // The command line's file, opened once the window is shown.
@@ -90,6 +101,8 @@ private:
     OpenDialog m_OpenDialog;
     ModalRunner m_ModalRunner;
     CString m_LastDialogFolder;
+    bool m_bOpenCancelled = false;
+    QuitHandler m_QuitHandler;   // the last open stopped at the save question's Cancel
     std::unique_ptr<FrameDocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -4,6 +4,7 @@
 #include "platform/DrawContext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     {
         CZYN_KAPApp app;
         app.SetDocumentFactory([] { return std::make_unique<CModelDocument>(); });
+        app.SetQuitHandler([] { QCoreApplication::exit(0); });
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();
         if (app.InitInstance(arguments)) result = qapp.exec();

@@ -1,6 +1,8 @@
 #pragma once
-// Small builders for the program's dialogs: each control gets its resource id.
+// Small builders for the program's dialogs: each control gets its resource id, and a value
+// control takes the wheel only while it has the focus.
 #include "dialogs/ResId.h"
+#include "dialogs/WheelFocus.h"
 #include "platform/WinTypes.h"
 
 #include <QCheckBox>
@@ -50,6 +52,7 @@ template <class W, class... Args>
 W* MakeControl(QWidget* parent, int id, Args&&... args) {
     auto* w = new W(std::forward<Args>(args)..., parent);
     SetResId(w, id);
+    TakeWheelOnlyWithFocus(w);
     return w;
 }
 

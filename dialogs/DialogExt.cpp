@@ -92,6 +92,14 @@ bool CDialogExt::UpdateData(bool save) {
     return ok;
 }
 
+bool CDialogExt::CheckData() {
+    m_pRefused = nullptr;
+    m_bCheckingData = true;
+    const bool ok = DoDataExchange(true);
+    m_bCheckingData = false;
+    return ok;
+}
+
 bool CDialogExt::DDX_Int(bool save, int id, int& value) {
     auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
     if (!edit) return true;
@@ -99,10 +107,13 @@ bool CDialogExt::DDX_Int(bool save, int id, int& value) {
         edit->setText(QString::number(value));
         return true;
     }
-    if (!ParseDialogInt(edit->text(), value)) {
+    int read = value;
+    if (!ParseDialogInt(edit->text(), read)) {
+        m_pRefused = edit;
         ReportNotAnInteger(edit);
         return false;
     }
+    if (!m_bCheckingData) value = read;
     return true;
 }
 
@@ -116,12 +127,13 @@ bool CDialogExt::DDX_Float(bool save, int id, float& value) {
     bool ok = false;
     const double v = edit->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) {
+        m_pRefused = edit;
         Prompts().PlainMessageBox(QStringLiteral("Please enter a number."), AppMessageCaption(),
                                   MB_OK | MB_ICONEXCLAMATION);
         edit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    value = float(v);
+    if (!m_bCheckingData) value = float(v);
     return true;
 }
 
@@ -160,6 +172,11 @@ void CDialogExt::accept() {
 }
 
 void CDialogExt::OnOK() {
+    // Every value is read before any is stored: one that cannot be read stores nothing.
+    if (!CheckData()) {
+        m_bExchangeFailed = true;
+        return;
+    }
     if (!UpdateData(true)) return;
     QDialog::accept();
 }

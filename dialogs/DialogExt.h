@@ -39,6 +39,11 @@ public:
     // Reads (save = true) or writes the controls. False when a value could not be read;
     // the message has been shown and the control has the focus.
     bool UpdateData(bool save = true);
+    // Reads the controls as UpdateData(true) does, but stores nothing: false when a value
+    // could not be read (its message shown, RefusedControl the edit that holds it), so
+    // that a sheet or OK can refuse before anything of the dialog is stored.
+    bool CheckData();
+    QWidget* RefusedControl() const { return m_pRefused.data(); }
 
     // Creates the dialog's window contents once: OnInitDialog runs the first time, as at
     // the first showing (a sheet creates its pages when they are first chosen).
@@ -66,6 +71,9 @@ protected:
     bool DDX_Float(bool save, int id, float& value);
     // Keeps the dialog open after a value that could not be read was reported.
     void MarkExchangeFailed() { m_bExchangeFailed = true; }
+    // True while CheckData runs DoDataExchange: the exchange reads the controls but must
+    // write nothing outside the DDX helpers (which then store nothing either).
+    bool IsCheckingData() const { return m_bCheckingData; }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +89,8 @@ private:
     QPointer<QWidget> m_pEnterTarget;
     bool m_bInitDone = false;
     bool m_bExchangeFailed = false;
+    bool m_bCheckingData = false;
+    QPointer<QWidget> m_pRefused;
 };
 
 // The message of an integer edit that holds no integer (string 61712).

@@ -37,6 +37,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -265,13 +266,32 @@ void CFormMain::BuildControls() {
     column->addWidget(pile);
     column->addStretch(1);
 
+    // Every field kept with the file or the project marks the document changed as soon as
+    // the user changes it, so that leaving the file or the program offers to save it.
+    for (QLineEdit* edit : {m_pProjectName, m_pDetectCompany, m_pConstructCompany, m_pDetectMan, m_pPileNumber,
+                            m_pHighPass, m_pLowPass, m_pAmpEdit, m_pStartEdit, static_cast<QLineEdit*>(m_pSpeed),
+                            static_cast<QLineEdit*>(m_pLength), m_pH1, m_pH2, m_pCv, m_pSizes[0], m_pSizes[1],
+                            m_pSizes[2], m_pSizes[3]})
+        connect(edit, &QLineEdit::textEdited, this, [this] { MarkChangedByUser(); });
+    for (QDateEdit* date : {m_pTestDate, m_pBuildDate})
+        connect(date, &QDateEdit::dateChanged, this, [this] { MarkChangedByUser(); });
+    for (QPlainTextEdit* text : {m_pDescription, m_pRemarks})
+        connect(text, &QPlainTextEdit::textChanged, this, [this] { MarkChangedByUser(); });
+    for (QComboBox* combo : {m_pClass, m_pGrade, m_pShape})
+        connect(combo, &QComboBox::activated, this, [this] { MarkChangedByUser(); });
+
     // The notifications.
     connect(m_pSortList, &QComboBox::activated, this, [this](int item) { Guarded([&] { OnSortChanged(item); }); });
     // The choice is handled once the tree has finished its notification: opening a
     // file builds the tree again, which must not happen under the tree's own signal.
+    // Several changes before it runs are one choice: the item current by then.
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!m_bLoading)
-            QMetaObject::invokeMethod(this, [this] { Guarded([&] { OnTreeSelChanged(); }); }, Qt::QueuedConnection);
+        if (m_bLoading || m_bTreeChoicePending) return;
+        m_bTreeChoicePending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bTreeChoicePending = false;
+            Guarded([&] { OnTreeSelChanged(); });
+        }, Qt::QueuedConnection);
     });
     connect(m_pTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!item->parent()) item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -295,9 +315,12 @@ void CFormMain::BuildControls() {
             Refresh(RefreshCode::Analysis);
         });
     });
-    connect(m_pDescription, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_bLoading) Guarded([&] { ExchangeFormData(TRUE); });
-    });
+    // The conclusion and the remarks are kept as they are typed: a later rewrite of the
+    // controls from the data must not take back what was typed.
+    for (QPlainTextEdit* text : {m_pDescription, m_pRemarks})
+        connect(text, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_bLoading) Guarded([&] { ExchangeFormData(TRUE); });
+        });
     for (int i = 0; i < 3; ++i)
         connect(m_pApplyTo[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !m_bLoading) m_nApplyTo = i;
@@ -318,6 +341,10 @@ void CFormMain::BuildControls() {
 }
 
 // ---- state ----
+
+void CFormMain::MarkChangedByUser() {
+    if (!m_bLoading && m_pDocument) m_pDocument->SetModifiedFlag(true);
+}
 
 bool CFormMain::IsLoaded() const {
     return m_pDocument && m_PileData && m_pDocument->m_bLoaded && !m_PileData->m_Records.empty();
@@ -435,8 +462,14 @@ BOOL CFormMain::ExchangeFormData(BOOL save) {
         project->ConstructCompany = m_pConstructCompany->text();
         project->DetectMan = m_pDetectMan->text();
     }
-    m_nHighPass = ints[0].value;
-    m_nLowPass = ints[1].value;
+    // A cut-off beyond what a record takes is kept at the limit, and the field shows it:
+    // the record (and so the file) never holds a cut-off its filter refuses.
+    m_nHighPass = std::clamp(ints[0].value, 0, PanelRules::kMaxCutoff);
+    m_nLowPass = std::clamp(ints[1].value, 0, PanelRules::kMaxCutoff);
+    m_bLoading = true;
+    if (m_nHighPass != ints[0].value) m_pHighPass->setText(QString::number(m_nHighPass));
+    if (m_nLowPass != ints[1].value) m_pLowPass->setText(QString::number(m_nLowPass));
+    m_bLoading = false;
     m_nAmplification = ints[2].value;
     m_nStartPosition = ints[3].value;
     for (int i = 0; i < 3; ++i)
@@ -600,15 +633,22 @@ void CFormMain::OnTreeSelChanged() {
         ExchangeFormData(FALSE);
         return;
     }
-    OpenSelectedFile(path);
+    // Cancel on the save question keeps the open file: nothing of the panel is rewritten.
+    if (!OpenSelectedFile(path)) return;
     if (m_pFrame) m_pFrame->UpdateCaption();
     m_pTree->setFocus(Qt::OtherFocusReason);
 }
 
-void CFormMain::OpenSelectedFile(const CString& path) {
-    if (!m_pDocument || !m_pFrame) return;
+bool CFormMain::OpenSelectedFile(const CString& path) {
+    if (!m_pDocument || !m_pFrame) return true;
     if (m_pDocument->m_bLoaded && m_pDocument->IsModified()) {
-        m_pFrame->PromptSaveChanges();
+        if (!m_pFrame->PromptSaveChanges()) {
+            // Cancel: the open file stays with its changes, and the tree shows it again.
+            m_bLoading = true;
+            if (m_pCurrentTreeItem) m_pTree->setCurrentItem(m_pCurrentTreeItem);
+            m_bLoading = false;
+            return false;
+        }
         m_pDocument->SetModifiedFlag(false);
     }
     const BYTE drives = m_PileData->m_LengthDrives;
@@ -617,7 +657,7 @@ void CFormMain::OpenSelectedFile(const CString& path) {
     if (path.isEmpty() || !m_pFrame->OpenDocumentFile(path) || m_PileData->m_Records.empty()) {
         // The tree shows the file that is open.
         RefreshFileTree();
-        return;
+        return true;
     }
     const bool backToMain = m_pFrame->GetAnalysisMode() != 0 && m_PileData->m_CurveMode != 2;
     if (m_ProjectApply.flag && !m_PileData->m_HasAnalysis) {
@@ -644,6 +684,7 @@ void CFormMain::OpenSelectedFile(const CString& path) {
     if (backToMain) m_pFrame->OnViewMain();
     UpdatePileTypeControls();
     m_pCurrentTreeItem = m_pTree->currentItem();
+    return true;
 }
 
 void CFormMain::MarkTreeItemAnalysed(BOOL analysed) {

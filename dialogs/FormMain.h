@@ -60,7 +60,8 @@ public:
     void FormatLengthFields();
     // Chooses a file of the tree: the item of the open file only reloads the controls.
     void OnTreeSelChanged();
-    void OpenSelectedFile(const CString& path);
+    // False when the user cancelled the save question: the open file stays, changes and all.
+    bool OpenSelectedFile(const CString& path);
     void OnSortChanged(int item);
     // The Enter key as the panel takes it, for the control that has the focus.
     void OnEnterKey(QWidget* focus);
@@ -139,6 +140,8 @@ private:
     bool IsLoaded() const;
     CPileWave* CurrentRecordOrNull() const;
     bool ReportMode() const;
+    // A stored field changed by the user (not while the panel writes its controls).
+    void MarkChangedByUser();
     void Refresh(int code);
     void SetStartRanges(const CPileWave* record);
     void SetHighlight(bool length, bool speed);
@@ -158,6 +161,7 @@ private:
     PanelFrame* m_pFrame = nullptr;
     ModalRunner m_ModalRunner;
     bool m_bLoading = false;  // controls being written: their change signals are not the user's
+    bool m_bTreeChoicePending = false;  // a tree choice waits to be handled
 
     QComboBox* m_pSortList = nullptr;
     QTreeWidget* m_pTree = nullptr;

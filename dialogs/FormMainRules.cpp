@@ -219,13 +219,13 @@ void ApplyAmplificationToRecord(CPileWave& record, int start, int factor) {
 }
 
 void ApplyCutoffsToRecord(CPileWave& record, int highPass, int lowPass) {
-    if (highPass >= 1 && highPass <= 49999) {
+    if (highPass >= 1 && highPass <= kMaxCutoff) {
         record.m_HighPass = highPass;
         record.ApplyDigitalFilter(0, false);
         record.ApplyDigitalFilter(1, false);
         record.UpdateDisplayCurves();
     }
-    if (lowPass >= 1 && lowPass <= 49999) {
+    if (lowPass >= 1 && lowPass <= kMaxCutoff) {
         record.m_LowPass = lowPass;
         record.ApplyDigitalFilter(0, true);
         record.ApplyDigitalFilter(1, true);

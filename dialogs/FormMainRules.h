@@ -68,6 +68,8 @@ struct StartRange {
 StartRange StartRangeOf(const CPileWave& record);
 // The record's start of amplification (clamped into its range) and gain, curves rebuilt.
 void ApplyAmplificationToRecord(CPileWave& record, int start, int factor);
+// The highest cut-off a record takes (Hz); the panel reads its cut-off fields into 0..this.
+constexpr int kMaxCutoff = 49999;
 // The cut-offs of the pile apply: each in 1..49999 is stored and both curves filtered.
 void ApplyCutoffsToRecord(CPileWave& record, int highPass, int lowPass);
 

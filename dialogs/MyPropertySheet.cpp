@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -182,6 +183,16 @@ void CMyPropertySheet::OnPageListClick(int row) {
 }
 
 void CMyPropertySheet::OnOK() {
+    // Every created page reads its controls before any page stores anything: a page that
+    // refuses a value keeps the sheet open on itself, with the focus on that field.
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CDialogExt* page = m_Pages[size_t(i)].page;
+        if (!page->IsInitialised() || page->CheckData()) continue;
+        QPointer<QWidget> refused = page->RefusedControl();
+        if (i != m_nCurrentPage) OnPageListClick(i);
+        if (refused) refused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (const Page& p : m_Pages) {
         if (!p.page->IsInitialised()) continue;
         if (p.apply) p.apply();

@@ -45,7 +45,8 @@ public:
     void InitSheet();
     // A click on a row of the page list (-1: on no row, which changes nothing).
     void OnPageListClick(int row);
-    // OK: every created page applied in list order, then the sheet closes with IDOK.
+    // OK: every created page applied in list order, then the sheet closes with IDOK; when
+    // a page cannot read a value, nothing is applied and the sheet stays on that page.
     void OnOK();
 
     // The row text of a page caption in the English interface.

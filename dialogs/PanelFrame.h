@@ -7,8 +7,9 @@
 class PanelFrame {
 public:
     virtual ~PanelFrame() = default;
-    // Asks whether to save the changed data file; OK saves.
-    virtual void PromptSaveChanges() = 0;
+    // Asks whether to save the changed data file: Yes saves, No discards, both go on (true);
+    // Cancel does nothing and the caller goes no further (false).
+    virtual bool PromptSaveChanges() = 0;
     // Opens a data file through the program's open road; false when it failed.
     virtual bool OpenDocumentFile(const CString& path) = 0;
     // 0 while the main view set is active, else the analysis mode (1 regular, 2 spectrum).

@@ -14,13 +14,28 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QWidget* AskingWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* focus = QApplication::focusWidget()) return focus->window();
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) continue;
+        // A window shown over another of the program comes before the one it belongs to.
+        if (!found || (w->parentWidget() && !found->parentWidget())) found = w;
+    }
+    return found;
+}
+
 int QtPromptService::OwnMessageBox(const CString& text, const CString& caption, bool showCancel) {
-    CMyMBox box(text, caption, showCancel ? 1 : 0, QApplication::activeWindow());
+    CMyMBox box(text, caption, showCancel ? 1 : 0, AskingWindow());
     return box.DoModal();
 }
 
 int QtPromptService::PlainMessageBox(const CString& text, const CString& caption, unsigned flags) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(AskingWindow());
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);   // messages carry paths and texts from files: never markup
     box.setText(text);
@@ -62,7 +77,7 @@ int QtPromptService::PlainMessageBox(const CString& text, const CString& caption
 
 CString QtPromptService::GetSaveFileName(const CString& proposedName, const CString& defaultExtension,
                                          const CString& filter) {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), proposedName, filter);
+    QFileDialog dialog(AskingWindow(), QString(), proposedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExtension);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -72,7 +87,7 @@ CString QtPromptService::GetSaveFileName(const CString& proposedName, const CStr
 }
 
 CString QtPromptService::GetOpenFileName(const CString& filter) {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
+    QFileDialog dialog(AskingWindow(), QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
@@ -82,12 +97,12 @@ CString QtPromptService::GetOpenFileName(const CString& filter) {
 bool QtPromptService::ShellOpen(const CString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 CString QtPromptService::BrowseForFolder(const CString& title) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+    return QFileDialog::getExistingDirectory(AskingWindow(), title, QString(),
                                              QFileDialog::ShowDirsOnly);
 }
 
 bool QtPromptService::ChooseColor(COLORREF& colour) {
-    const QColor chosen = QColorDialog::getColor(QColor(), QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(QColor(), AskingWindow());
     if (!chosen.isValid()) return false;
     colour = FromQColor(chosen);
     return true;
@@ -96,7 +111,7 @@ bool QtPromptService::ChooseColor(COLORREF& colour) {
 bool QtPromptService::GetPassword(const CString& caption, const CString& label, CString& password) {
     bool ok = false;
     const QString typed =
-        QInputDialog::getText(QApplication::activeWindow(), caption, label, QLineEdit::Password, QString(), &ok);
+        QInputDialog::getText(AskingWindow(), caption, label, QLineEdit::Password, QString(), &ok);
     if (!ok) return false;
     password = typed;
     return true;

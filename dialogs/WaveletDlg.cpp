@@ -42,6 +42,7 @@ constexpr COLORREF kLabelColour = RGB(0, 0, 255);
 template <class W>
 W* Placed(QWidget* parent, const DialogUnits& du, const Place& p, W* w) {
     SetResId(w, p.id);
+    TakeWheelOnlyWithFocus(w);
     w->setParent(parent);
     PlaceAtTemplateRect(w, du.Rect(p.x, p.y, p.cx, p.cy));
     return w;

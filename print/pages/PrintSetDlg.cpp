@@ -344,10 +344,10 @@ bool CPrintSetDlg::DoDataExchange(bool save) {
         !DDX_Int(save, kStartPage, p.StartPage) || !DDX_Int(save, kMaxPages, p.MaxPages))
         return false;
     if (auto* box = qobject_cast<QCheckBox*>(GetDlgItem(kPrintPage))) {
-        if (save)
-            p.PrintPage = box->isChecked() ? 1 : 0;
-        else
+        if (!save)
             box->setChecked(p.PrintPage != 0);
+        else if (!IsCheckingData())
+            p.PrintPage = box->isChecked() ? 1 : 0;
     }
     return true;
 }

@@ -98,6 +98,7 @@ BOOL CPrintStyleDlg::OnInitDialog() {
 }
 
 bool CPrintStyleDlg::DoDataExchange(bool save) {
+    if (save && IsCheckingData()) return true;   // check boxes: nothing to refuse
     auto exchange = [this, save](int id) {
         auto* box = qobject_cast<QCheckBox*>(GetDlgItem(id));
         std::int32_t* value = SettingOf(*m_pPrintInfos, id);

@@ -202,20 +202,20 @@ TEST_F(FileCommandsTest, EditsOfTheCurvesAreOfferedForSavingOnClose) {
     Run(ID_WAVELET_TOOL);
     EXPECT_FALSE(Doc().IsModified());
 
-    // Closing in English asks with the file's name; OK saves with every record's time
+    // Closing in English asks with the file's name; Yes saves with every record's time
     // zoom reset to the file's.
     Run(ID_INTEGRATE);
     Data().m_TimeZoom = 1.0f;
     Data().m_Records[1]->m_TimeZoom = 2.0f;
     UiLanguage::SetEnglish(true);
     prompts.clear();
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     frame()->show();
     EXPECT_TRUE(frame()->close());
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, "Save ToP1.KDQ?");
     EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");
-    EXPECT_TRUE(prompts.last().showCancel);
+    EXPECT_EQ(prompts.last().flags & 0xFu, MB_YESNOCANCEL);
     CPileData saved;
     saved.LoadFile(Path("P1.KDQ"));
     EXPECT_TRUE(saved.m_HasAnalysis);

@@ -13,6 +13,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "platform/CLocale.h"
 #include "res/resource.h"
+#include "support/WheelNotch.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/PanelHost.h"
 
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -132,9 +135,9 @@ TEST_F(PanelTest, ChoosingAnotherFileOffersTheChangedOneForSavingFirst) {
     panel->OnTreeSelChanged();
     EXPECT_EQ(pile().Record(0), first);
 
-    // Cancel: the changed file stays as it was on disk; the other file opens.
+    // No: the changed file stays as it was on disk; the other file opens.
     model->SetModifiedFlag(true);
-    prompts.Answer(IDCANCEL);
+    prompts.Answer(IDNO);
     Choose("P3.KDQ");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P1.KDQ?"));
@@ -144,11 +147,11 @@ TEST_F(PanelTest, ChoosingAnotherFileOffersTheChangedOneForSavingFirst) {
     EXPECT_FALSE(model->IsModified());
     EXPECT_TRUE(frame()->windowTitle().endsWith(Path("P3.KDQ")));
 
-    // OK: the changed file is saved with the panel's values and marked analysed.
+    // Yes: the changed file is saved with the panel's values and marked analysed.
     Control(IDC_FM_PILE_NUMBER)->setText("N3-new");
     model->SetModifiedFlag(true);
     prompts.clear();
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     Choose("P2.KDQ*");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(model->GetPathName(), Path("P2.KDQ"));
@@ -543,7 +546,7 @@ TEST_F(PanelTest, AppliedCutoffsMarkTheFileChangedAndTheSaveKeepsThem) {
         ASSERT_EQ(pile().Record(pile().m_CurrentRecord)->m_HighPass, c.highPass);
         EXPECT_TRUE(model->IsModified());
     }
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     Choose("P3.KDQ");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P1.KDQ?"));
@@ -565,7 +568,7 @@ TEST_F(PanelTest, AChangedGainMarksTheFileChangedAndAnUnchangedOneDoesNot) {
     panel->AmpSpin()->Step(+1);
     EXPECT_TRUE(model->IsModified());
 
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     Choose("P3.KDQ");
     ASSERT_EQ(prompts.shown().size(), 1u);
     const auto saved = Read(Path("P1.KDQ"));
@@ -573,4 +576,200 @@ TEST_F(PanelTest, AChangedGainMarksTheFileChangedAndAnUnchangedOneDoesNot) {
     EXPECT_FALSE(model->IsModified());
     panel->AmpSlider()->repaint();
     EXPECT_FALSE(model->IsModified());
+}
+
+// A cut-off beyond the filters' limit is kept at 49999, whether it was applied with Enter
+// or only typed before the save: the file never holds 50000.
+TEST_F(PanelTest, ACutoffBeyondTheLimitIsKeptAtTheLimit) {
+    struct Case {
+        int id;
+        const char* typed;
+        bool enter;
+        int stored;
+    } cases[] = {
+        {IDC_FM_LOWPASS, "50000", true, 49999},
+        {IDC_FM_LOWPASS, "50000", false, 49999},
+        {IDC_FM_LOWPASS, "123456", false, 49999},
+        {IDC_FM_LOWPASS, "49999", true, 49999},
+        {IDC_FM_LOWPASS, "8000", false, 8000},
+        {IDC_FM_HIGHPASS, "50000", false, 49999},
+    };
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.enter ? " Enter" : ""));
+        QLineEdit* edit = Control(c.id);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        if (c.enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(edit->text(), QString::number(c.stored));
+        }
+        frame()->OnCommand(ID_FRAME_FILE_SAVE);
+        const auto saved = Read(Path("P1.KDQ"));
+        const CPileWave* record = saved->Record(saved->m_CurrentRecord);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(c.id == IDC_FM_LOWPASS ? record->m_LowPass : record->m_HighPass, c.stored);
+        EXPECT_EQ(edit->text(), QString::number(c.stored));
+        edit->setText("0");
+    }
+}
+
+// Typing in a field kept with the file or the project, without Enter, marks the file
+// changed: choosing another pile then offers it for saving, and Yes keeps the change.
+TEST_F(PanelTest, EveryStoredFieldChangedWithoutEnterIsOfferedForSaving) {
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    auto typeInto = [](QWidget* w, const QString& text) {
+        w->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(w, text);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const CPileData&)> kept;
+    } cases[] = {
+        {"检测单位", [&] { typeInto(Control(IDC_FM_DETECT_COMPANY), "Lab"); },
+         [&](const CPileData&) {
+             CProjectInfo project;
+             project.ReadProjectFile(model->m_Project.GetProjectPath());
+             return project.DetectCompany.endsWith("Lab");
+         }},
+        {"桩类别", [&] {
+             auto* combo = Control<QComboBox>(IDC_FM_CLASS);
+             combo->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(combo, Qt::Key_Down);
+         },
+         [](const CPileData& d) { return d.m_ClassText == "II"; }},
+        {"描述", [&] { typeInto(Control<QPlainTextEdit>(IDC_FM_DESCRIPTION), "cracked"); },
+         [](const CPileData& d) { return d.m_Description.contains("cracked"); }},
+        {"备注", [&] { typeInto(Control<QPlainTextEdit>(IDC_FM_REMARKS), "seen"); },
+         [](const CPileData& d) { return d.m_Remarks.contains("seen"); }},
+        {"施工日期", [&] {
+             auto* date = Control<QDateEdit>(IDC_FM_BUILD_DATE);
+             date->setFocus(Qt::OtherFocusReason);
+             date->setCurrentSection(QDateTimeEdit::YearSection);
+             QTest::keyClick(date, Qt::Key_Up);
+         },
+         [&](const CPileData& d) { return d.m_BuildDate.date().year() == 2001; }},
+        {"桩号", [&] { typeInto(Control(IDC_FM_PILE_NUMBER), "b"); },
+         [](const CPileData& d) { return d.m_PileNumber.endsWith("b"); }},
+        {"桩径", [&] {
+             Control(IDC_FM_DIAMETER)->clear();
+             typeInto(Control(IDC_FM_DIAMETER), "850");
+         },
+         [](const CPileData& d) { return d.m_Diameter == 850.0f; }},
+    };
+    bool onP1 = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The build date starts in 2000, so that one step up gives a year the file never had.
+        pile().m_BuildDate = QDateTime(QDate(2000, 5, 6), QTime(0, 0));
+        pile().m_ClassText = "I";
+        panel->ExchangeFormData(FALSE);
+        model->SetModifiedFlag(false);
+        const CString open = model->GetPathName();
+        c.change();
+        EXPECT_TRUE(model->IsModified());
+        prompts.clear();
+        prompts.Answer(IDYES);
+        // A saved file is marked analysed in the tree.
+        const QString other = onP1 ? "P3.KDQ" : "P1.KDQ";
+        Choose(TreeTexts().contains(other) ? other : other + "*");
+        onP1 = !onP1;
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_NE(model->GetPathName(), open);
+        EXPECT_TRUE(c.kept(*Read(open)));
+    }
+
+    // Closing the program offers the change too.
+    typeInto(Control<QPlainTextEdit>(IDC_FM_REMARKS), "last");
+    const CString open = model->GetPathName();
+    prompts.clear();
+    prompts.Answer(IDYES);
+    EXPECT_TRUE(frame()->close());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(Read(open)->m_Remarks.contains("last"));
+}
+
+// Cancel on the save question keeps the open pile with its changes and its tree item;
+// only No opens the other pile without saving.
+TEST_F(PanelTest, CancelOnTheSaveQuestionKeepsTheOpenPile) {
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    const QByteArray p1 = dir.read("proj/P1.KDQ");
+    QPlainTextEdit* remarks = Control<QPlainTextEdit>(IDC_FM_REMARKS);
+    remarks->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(remarks, "unsaved");
+    const QString typed = remarks->toPlainText();
+    prompts.Answer(IDCANCEL);
+    Choose("P3.KDQ");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(model->GetPathName(), Path("P1.KDQ"));
+    EXPECT_EQ(remarks->toPlainText(), typed);
+    EXPECT_EQ(pile().m_Remarks, typed);
+    EXPECT_TRUE(model->IsModified());
+    EXPECT_EQ(panel->Tree()->currentItem()->text(0), "P1.KDQ");
+    EXPECT_EQ(dir.read("proj/P1.KDQ"), p1);
+    // The tree still opens the other pile when asked again; No throws the change away.
+    prompts.Answer(IDNO);
+    Choose("P3.KDQ");
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(model->GetPathName(), Path("P3.KDQ"));
+    EXPECT_EQ(dir.read("proj/P1.KDQ"), p1);
+    EXPECT_EQ(panel->Tree()->currentItem()->text(0), "P3.KDQ");
+}
+
+// The wheel over a list, a date or a slider of the panel that has no focus scrolls the
+// panel and changes nothing; in the focused control it changes the value.
+TEST_F(PanelTest, TheWheelScrollsThePanelPastUnfocusedFieldsAndChangesOnlyTheFocusedOne) {
+    frame()->resize(900, 400);
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    pile().m_BuildDate = QDateTime(QDate(2018, 5, 6), QTime(0, 0));
+    pile().m_ClassText = "I";
+    panel->m_nAmplification = 50;
+    panel->ExchangeFormData(FALSE);
+    model->SetModifiedFlag(false);
+    auto* classList = Control<QComboBox>(IDC_FM_CLASS);
+    auto* grade = Control<QComboBox>(IDC_FM_GRADE);
+    auto* date = Control<QDateEdit>(IDC_FM_BUILD_DATE);
+    auto* slider = panel->AmpSlider();
+    struct Case {
+        const char* what;
+        QWidget* control;
+        std::function<QString()> value;
+    } cases[] = {
+        {"桩类别", classList, [&] { return classList->currentText(); }},
+        {"砼等级", grade, [&] { return grade->currentText(); }},
+        {"施工日期", date, [&] { return date->date().toString(Qt::ISODate); }},
+        {"指数放大", slider, [&] { return QString::number(slider->value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.control->focusPolicy(), Qt::StrongFocus);
+        panel->Tree()->setFocus(Qt::OtherFocusReason);
+        scroll->verticalScrollBar()->setValue(0);
+        const QString before = c.value();
+        SendWheelNotch(c.control);
+        EXPECT_EQ(c.value(), before);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_FALSE(c.control->hasFocus());
+        EXPECT_FALSE(model->IsModified());
+        // Focused, the control takes the wheel.
+        c.control->setFocus(Qt::OtherFocusReason);
+        if (auto* d = qobject_cast<QDateEdit*>(c.control)) d->setCurrentSection(QDateTimeEdit::YearSection);
+        SendWheelNotch(c.control);
+        EXPECT_NE(c.value(), before);
+        c.control->clearFocus();
+        pile().m_BuildDate = QDateTime(QDate(2018, 5, 6), QTime(0, 0));
+        pile().m_ClassText = "I";
+        panel->m_nAmplification = 50;
+        panel->ExchangeFormData(FALSE);
+        model->SetModifiedFlag(false);
+    }
 }

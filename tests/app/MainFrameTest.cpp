@@ -308,25 +308,34 @@ TEST_F(FrameTest, FileErrorsOfACommandAreShownAndStopThere) {
     EXPECT_EQ(prompts.last().text, "bad");
 }
 
-TEST_F(FrameTest, CloseAsksToSaveAChangedFileAndCannotBeCancelled) {
+TEST_F(FrameTest, CloseAsksToSaveAChangedFileNoDiscardsAndCancelStays) {
     doc->loaded = true;
     doc->modified = true;
     doc->path = "/data/P7.KDQ";
+    frame()->show();
+    // Cancel: the window stays with the change.
     prompts.Answer(IDCANCEL);
-    EXPECT_TRUE(frame()->close());
+    EXPECT_FALSE(frame()->close());
+    EXPECT_TRUE(frame()->isVisible());
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.last().own);
-    EXPECT_TRUE(prompts.last().showCancel);
+    EXPECT_FALSE(prompts.last().own);
+    EXPECT_EQ(prompts.last().flags & 0xFu, MB_YESNOCANCEL);
     EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P7.KDQ?"));
     EXPECT_EQ(prompts.last().caption, QString::fromUtf8("提示"));
     EXPECT_EQ(doc->saves, 0);
+    EXPECT_TRUE(doc->modified);
+    // No: closed without saving.
+    prompts.Answer(IDNO);
+    EXPECT_TRUE(frame()->close());
+    EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(doc->saves, 0);
     EXPECT_FALSE(doc->modified);
 
-    // In English, OK saves with the time zoom reset first.
+    // In English, Yes saves with the time zoom reset first.
     UiLanguage::SetEnglish(true);
     doc->modified = true;
     frame()->show();
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     EXPECT_TRUE(frame()->close());
     EXPECT_EQ(prompts.last().text, "Save ToP7.KDQ?");
     EXPECT_EQ(prompts.last().caption, "ZYN-TOVAK");

@@ -5,6 +5,8 @@
 // beside the program into its Temp folder, and opens it.
 #include "AppFixture.h"
 
+#include "dialogs/QtPromptService.h"
+
 #include "app/ModelDocument.h"
 #include "model/PileData.h"
 #include "model/ZYN_KAPDoc.h"
@@ -17,6 +19,7 @@
 #include "platform/WordDocument.h"
 #include "print/RepCountInfo.h"
 #include "tools/lib/ReportTemplates.h"
+#include "support/WheelNotch.h"
 #include "tools/lib/TestDataFiles.h"
 #include "views/ReportPrintHost.h"
 #include "views/SingleAnalysisView.h"
@@ -28,6 +31,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
+#include <QComboBox>
 
 namespace {
 
@@ -41,6 +46,7 @@ protected:
             return d;
         });
         app->SetModalRunner([](QDialog&) { return 1; });
+        if (quit) app->SetQuitHandler(quit);
         return app->InitInstance({});
     }
     void WriteProject(bool analysed) {
@@ -65,8 +71,19 @@ protected:
             if (auto* page = qobject_cast<CPrintSingle*>(w)) return page;
         return nullptr;
     }
+    // Started on the program's document with the analysed project written and A2 open:
+    // the single-pile page, opened from the shown frame (null when a step failed).
+    CPrintSingle* StartOnSinglePage() {
+        if (!StartWithModel()) return nullptr;
+        WriteProject(true);
+        if (!frame()->OpenDocumentFile(folder + "/A2.KDQ")) return nullptr;
+        frame()->show();
+        frame()->OnCommand(ID_REPORT_SINGLE);
+        return SinglePage();
+    }
     CModelDocument* model = nullptr;
     QString folder;
+    CZYN_KAPApp::QuitHandler quit;   // given to the application when set before the start
 };
 
 }  // namespace
@@ -235,7 +252,7 @@ TEST_F(ReportPageCommandsTest, AChangedFileIsOfferedForSavingBeforeAPageOpens) {
         doc.m_PileData.m_ExtraSizes[0] = edited;
         model->SetModifiedFlag(true);
         const size_t before = prompts.shown().size();
-        prompts.Answer(IDOK);
+        prompts.Answer(IDYES);
         frame()->OnCommand(command);
         ASSERT_EQ(prompts.shown().size(), before + 1);
         EXPECT_TRUE(prompts.shown().back().text.startsWith(QString::fromUtf8("是否将改动保存到"))) << prompts.shown().back().text.toStdString();
@@ -339,18 +356,13 @@ TEST_F(ReportPageCommandsTest, AReportOfAReplacedPageIsNotPrintedAnyMore) {
 // After a print preview the main window is up beside the page; a change made there is
 // offered for saving before Return reads the file again.
 TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnReturn) {
-    ASSERT_TRUE(StartWithModel());
-    WriteProject(true);
-    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
-    frame()->show();
-    frame()->OnCommand(ID_REPORT_SINGLE);
-    CPrintSingle* page = SinglePage();
+    CPrintSingle* page = StartOnSinglePage();
     ASSERT_NE(page, nullptr);
     CZYN_KAPDoc& doc = *model->ModelDocument();
     doc.m_PileData.m_ExtraSizes[1] = 3.75f;
     model->SetModifiedFlag(true);
     const size_t before = prompts.shown().size();
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
     ASSERT_EQ(prompts.shown().size(), before + 1);
     EXPECT_FALSE(model->IsModified());
@@ -358,4 +370,78 @@ TEST_F(ReportPageCommandsTest, AChangeMadeWhileAPageIsUpIsOfferedForSavingOnRetu
     CPileData onDisk;
     onDisk.LoadFile(folder + "/A2.KDQ");
     EXPECT_FLOAT_EQ(onDisk.m_ExtraSizes[1], 3.75f);
+}
+
+// Without an active window (no window manager), a box asked while a report page is up
+// belongs to the page; closing it leaves the program running, which ends only through
+// the main window's close. The program's own event loop runs here.
+TEST_F(ReportPageCommandsTest, ClosingABoxWhileAPageIsUpDoesNotEndTheProgram) {
+    int quits = 0;
+    quit = [&] {
+        ++quits;
+        QCoreApplication::exit(0);
+    };
+    CPrintSingle* page = StartOnSinglePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(frame()->isVisible());
+
+    QtPromptService boxes;
+    SetPromptService(&boxes);
+    QWidget* boxParent = nullptr;
+    bool boxClosed = false, runningAfterwards = false;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(50, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxParent = box->parentWidget();
+                box->close();   // the box's close button
+            }
+        });
+        Prompts().PlainMessageBox("Report written.", AppMessageCaption(), MB_OK);
+        boxClosed = true;
+        QTimer::singleShot(200, [&] {
+            runningAfterwards = true;
+            qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+            frame()->close();
+        });
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });   // a hang fails instead
+    const int result = QApplication::exec();
+    SetPromptService(&prompts);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxClosed);
+    EXPECT_EQ(boxParent, page);
+    EXPECT_TRUE(runningAfterwards);
+    EXPECT_EQ(quits, 1);
+}
+
+// The wheel over a list of a report page that has no focus keeps its choice, on both pages.
+TEST_F(ReportPageCommandsTest, TheWheelChangesOnlyTheFocusedListOfAPage) {
+    ASSERT_TRUE(StartWithModel());
+    WriteProject(true);
+    ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A2.KDQ"));
+    for (int command : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        SCOPED_TRACE(command);
+        frame()->show();
+        frame()->OnCommand(command);
+        CPrintDlg* page = VisiblePage();
+        ASSERT_NE(page, nullptr);
+        QApplication::setActiveWindow(page);
+        int checked = 0;
+        for (QComboBox* list : page->findChildren<QComboBox*>()) {
+            if (!list->isVisible() || !list->isEnabled() || list->count() < 2) continue;
+            SCOPED_TRACE(list->property("resId").toInt());
+            list->setCurrentIndex(0);
+            list->clearFocus();
+            SendWheelNotch(list);
+            EXPECT_EQ(list->currentIndex(), 0);
+            list->setFocus(Qt::OtherFocusReason);
+            SendWheelNotch(list);
+            EXPECT_EQ(list->currentIndex(), 1);
+            list->clearFocus();
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+        qobject_cast<QPushButton*>(page->GetDlgItem(PageId::kReturn))->click();
+    }
 }

@@ -12,6 +12,7 @@
 #include "model/ZYN_KAPDoc.h"
 #include "res/resource.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -194,4 +195,80 @@ TEST_F(SettingsSheetTest, TheSettingsComeBackFromTheSettingsFileInTheNextRun) {
     EXPECT_FLOAT_EQ(next.ZoomRateDefine2, 450.0f);
     EXPECT_FLOAT_EQ(next.MovePoint2, 6.0f);
     EXPECT_FLOAT_EQ(next.MoveScale2, 35.0f);
+}
+
+// A value that is not a number keeps the sheet open on the page that holds it, with the
+// focus in that field, and nothing of any page is stored: not the fields before it, not
+// the other pages. The wave-parameter dialog, bound straight to the document, the same.
+TEST_F(SettingsSheetTest, ANonNumberStoresNothingAndKeepsTheSheetOnItsPage) {
+    const float zoom = Doc().ZoomRateDefine1;
+    const float stretch = Doc().m_StretchRatio;
+    const int timeAxisWidth = CurveFormatTable[CurveTimeAxis].Width;
+    struct Case {
+        int command;
+        int editPage;        // the page holding the valid edit and the refused one
+        int refusedId;
+        int pageAtOk;        // the page shown when OK is pressed
+    } cases[] = {
+        {ID_OPTIONS_SHEET, 0, WaveEditIds::ShiftPercentV2, 3},
+        {ID_SETTINGS_SHEET, 0, WaveEditIds::StretchV1, 0},
+        {ID_SETTINGS_SHEET, 0, WaveEditIds::RefineIndex, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusedId);
+        prompts.clear();
+        bool checked = false;
+        onSheet = [&](CMyPropertySheet& sheet) {
+            sheet.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            QApplication::setActiveWindow(&sheet);
+            QCoreApplication::processEvents();
+            CDialogExt* page = sheet.GetPage(c.editPage);
+            Edit(page, WaveEditIds::AmplificationV1)->setText("250");
+            QLineEdit* refused = Edit(page, c.refusedId);
+            refused->setText("abc");
+            sheet.OnPageListClick(3);   // the curve page (options) or the display page
+            if (auto* curves = qobject_cast<CCurveParaPage*>(sheet.GetPage(3)))
+                curves->m_WidthLists[CurveTimeAxis]->setCurrentIndex(4);
+            sheet.OnPageListClick(c.pageAtOk);
+            QTest::mouseClick(sheet.OkButton(), Qt::LeftButton);
+            EXPECT_TRUE(sheet.isVisible());
+            EXPECT_EQ(sheet.result(), 0);
+            EXPECT_EQ(sheet.CurrentPage(), c.editPage);
+            EXPECT_TRUE(page->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), refused);
+            EXPECT_FALSE(prompts.shown().empty());
+            if (!prompts.shown().empty())
+                EXPECT_TRUE(prompts.last().text.startsWith("Please enter a")) << prompts.last().text.toStdString();
+            EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, zoom);
+            EXPECT_FLOAT_EQ(Doc().m_StretchRatio, stretch);
+            EXPECT_EQ(CurveFormatTable[CurveTimeAxis].Width, timeAxisWidth);
+            checked = true;
+            sheet.reject();
+            return sheet.result();
+        };
+        frame()->OnCommand(c.command);
+        EXPECT_TRUE(checked);
+        EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, zoom);
+    }
+
+    // The stand-alone wave-parameter dialog: a refused V2 stretch stores none of the V1 edits.
+    onSheet = nullptr;
+    bool dialogChecked = false;
+    app->SetModalRunner([&](QDialog& dlg) {
+        auto* dialog = qobject_cast<CSetWaveParaDlg*>(&dlg);
+        if (!dialog) return 0;
+        dialog->EnsureInitialised();
+        Edit(dialog, WaveEditIds::AmplificationV1)->setText("250");
+        Edit(dialog, WaveEditIds::StretchV2)->setText("abc");
+        dialog->accept();
+        EXPECT_EQ(dialog->result(), 0);
+        EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, zoom);
+        dialogChecked = true;
+        dialog->reject();
+        return dialog->result();
+    });
+    frame()->OnCommand(ID_SET_WAVE_PARA);
+    EXPECT_TRUE(dialogChecked);
+    EXPECT_FLOAT_EQ(Doc().ZoomRateDefine1, zoom);
 }

@@ -146,20 +146,26 @@ TEST_F(StartTest, OpeningAnotherFileOffersTheChangedOneForSavingAndTheOpenFileSt
     EXPECT_TRUE(doc->modified);
     EXPECT_TRUE(prompts.shown().empty());
 
-    // File Open of another file: OK saves the changed one first.
+    // File Open of another file: Yes saves the changed one first.
     app->SetOpenDialog([this](const CString&) { return dir.file("P2.KDQ"); });
-    prompts.Answer(IDOK);
+    prompts.Answer(IDYES);
     frame()->OnCommand(ID_FILE_OPEN);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last().text, QString::fromUtf8("是否将改动保存到P1.KDQ?"));
     EXPECT_EQ(doc->saves, 1);
     EXPECT_EQ(doc->path, dir.file("P2.KDQ"));
 
-    // A dropped file: Cancel opens it without saving.
+    // A dropped file: Cancel keeps the loaded file and its changes; No opens it without saving.
     doc->modified = true;
     prompts.Answer(IDCANCEL);
     EXPECT_TRUE(frame()->OnDropFiles({QUrl::fromLocalFile(dir.file("P3.KDQ"))}));
     EXPECT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(doc->saves, 1);
+    EXPECT_EQ(doc->path, dir.file("P2.KDQ"));
+    EXPECT_TRUE(doc->modified);
+    prompts.Answer(IDNO);
+    EXPECT_TRUE(frame()->OnDropFiles({QUrl::fromLocalFile(dir.file("P3.KDQ"))}));
+    EXPECT_EQ(prompts.shown().size(), 3u);
     EXPECT_EQ(doc->saves, 1);
     EXPECT_EQ(doc->path, dir.file("P3.KDQ"));
 }
