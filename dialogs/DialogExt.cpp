@@ -42,7 +42,12 @@ CDialogExt::CDialogExt(int templateId, QWidget* parent) : QDialog(parent), m_nTe
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-CDialogExt::~CDialogExt() = default;
+CDialogExt::~CDialogExt() {
+    // The controls are deleted after the dialog's own parts are gone, and a field that
+    // loses the focus on its way out would call a handler of a half-destroyed dialog:
+    // from here on no control's signal reaches the dialog.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 int CDialogExt::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
 

@@ -12,6 +12,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -254,4 +255,24 @@ TEST(StyleDialogs, BoxesReadIntoTheSettings) {
     CPrintStyleDlg sheetPage(&infos);
     sheetPage.show();
     EXPECT_EQ(FindResId(&sheetPage, 1178), nullptr);
+}
+
+// A page destroyed while one of its fields has the focus (the sheet closed by Cancel):
+// the field's focus loss comes while the page is half gone and reaches none of its
+// handlers, so nothing typed there is stored.
+TEST_F(PrintSetTest, APageDestroyedWhileAFieldHasTheFocusRunsNoHandler) {
+    infos.MarginLeft = 20;
+    infos.StartPage = 1;
+    for (int id : {kMarginLeft, kStartPage}) {
+        Open();
+        page->activateWindow();
+        QLineEdit* edit = Item<QLineEdit>(page.get(), id);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        edit->setText("9");
+        page.reset();
+    }
+    EXPECT_EQ(infos.MarginLeft, 20);
+    EXPECT_EQ(infos.StartPage, 1);
 }
