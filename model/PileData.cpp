@@ -315,11 +315,11 @@ bool CPileData::ReloadRecord(int index, int curveMode) {
     }
     if (blockAt >= 0) {
         r = std::make_unique<CPileWave>();
+        // The average's own block replaces whatever a computed average would set.
         if (average) {
             r->m_nSamples = n;
             r->m_Dt = HeaderDt();
-            r->AllocateCurves();
-            ComputeAverage(r.get());
+            r->m_bAverage = 1;
         }
         in = BinaryReader(&file);
         if (!in.seek(blockAt) || !r->Read(in, n)) return false;

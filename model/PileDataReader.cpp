@@ -372,11 +372,11 @@ void CPileData::ReadRecordBlocks(BinaryReader& in) {
         r->m_TimeZoom = m_TimeZoom;
         m_Records.push_back(std::move(r));
     }
+    // The average record is the file's own block: whatever it holds replaces every field
+    // an average computed from the records would set.
     auto avg = std::make_unique<CPileWave>();
     avg->m_nSamples = n;
     avg->m_Dt = dt;
-    avg->AllocateCurves();
-    ComputeAverage(avg.get());
     readBlock(*avg);
     avg->m_bAverage = 1;
     avg->m_TimeZoom = m_TimeZoom;

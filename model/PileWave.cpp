@@ -2,6 +2,7 @@
 // the geometry helpers of a record.
 #include "model/PileWave.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,8 +44,16 @@ int CPileWave::SetCurves(int n, const float* pV1, const float* pV2) {
     std::vector<float> v1(std::size_t(n), 0.0f), v2(std::size_t(n), 0.0f);
     if (pV1 && n > 0) std::memcpy(v1.data(), pV1, sizeof(float) * std::size_t(n));
     if (pV2 && n > 0) std::memcpy(v2.data(), pV2, sizeof(float) * std::size_t(n));
-    m_pV1.swap(v1);
-    m_pV2.swap(v2);
+    return SetCurves(std::move(v1), std::move(v2));
+}
+
+int CPileWave::SetCurves(std::vector<float>&& v1, std::vector<float>&& v2) {
+    const int n = int(std::min(v1.size(), v2.size()));
+    CheckSampleCount(n);
+    v1.resize(std::size_t(n));
+    v2.resize(std::size_t(n));
+    m_pV1 = std::move(v1);
+    m_pV2 = std::move(v2);
     m_nSamples = n;
     // An up-going wave of another length would be read past its end; the next computation
     // makes a new one.
@@ -63,25 +72,67 @@ void CPileWave::AllocateCurves() {
     if (m_pVup.size() != n) m_pVup.clear();
 }
 
+namespace {
+
+// The gain factor of sample i of a ramp of slope k from start: ln(G) and k are float32
+// values, as are each exponent and factor.
+inline float GainFactor(float k, int i, int start) {
+    const float exponent = k * float(std::int64_t(i) - start + 1);
+    return float(std::exp(double(exponent)));
+}
+
+// The ramp's slope, or false when the gain leaves the curve as it is.
+bool GainSlope(int start, int end, int gain, float& k) {
+    if (gain <= 1 || end <= start || start < 0) return false;
+    const float lnG = float(std::log(double(gain)));
+    k = lnG / float(std::int64_t(end) - start + 1);
+    return true;
+}
+
+}  // namespace
+
 void CPileWave::UpdateDisplayCurves() {
-    m_pDisplayV1 = m_pV1;
-    m_pDisplayV2 = m_pV2;
-    ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV1.size()), m_Gain, m_pDisplayV1.data());
-    ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV2.size()), m_Gain, m_pDisplayV2.data());
+    float k = 0.0f;
+    const std::size_t n = m_pV1.size();
+    if (n != m_pV2.size() || !GainSlope(m_GainStart, m_End, m_Gain, k)) {
+        m_pDisplayV1.assign(m_pV1.begin(), m_pV1.end());
+        m_pDisplayV2.assign(m_pV2.begin(), m_pV2.end());
+        ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV1.size()), m_Gain, m_pDisplayV1.data());
+        ApplyExponentialGain(m_GainStart, m_End, int(m_pDisplayV2.size()), m_Gain, m_pDisplayV2.data());
+        ComputeUpgoingWave();
+        return;
+    }
+    // The display copies written in one pass over the curves, both taking the same factor
+    // of each sample (computed once for the pair): unchanged before the gain start, the
+    // ramp up to the toe, G beyond.
+    m_pDisplayV1.resize(n);
+    m_pDisplayV2.resize(n);
+    const float* v1 = m_pV1.data();
+    const float* v2 = m_pV2.data();
+    float* x1 = m_pDisplayV1.data();
+    float* x2 = m_pDisplayV2.data();
+    const std::size_t start = std::min(std::size_t(m_GainStart), n);
+    const std::size_t rampEnd = std::min(std::size_t(m_End), n);  // the toe may lie past the last sample
+    std::copy(v1, v1 + start, x1);
+    std::copy(v2, v2 + start, x2);
+    for (std::size_t i = start; i < rampEnd; ++i) {
+        const float factor = GainFactor(k, int(i), m_GainStart);
+        x1[i] = v1[i] * factor;
+        x2[i] = v2[i] * factor;
+    }
+    const float g = float(m_Gain);
+    for (std::size_t i = rampEnd; i < n; ++i) {
+        x1[i] = v1[i] * g;
+        x2[i] = v2[i] * g;
+    }
     ComputeUpgoingWave();
 }
 
 void CPileWave::ApplyExponentialGain(int start, int end, int n, int gain, float* x) {
-    if (gain <= 1 || end <= start || start < 0 || x == nullptr) return;
-    // ln(G) and k are float32 values, as are each exponent and factor.
-    const float lnG = float(std::log(double(gain)));
-    const float k = lnG / float(std::int64_t(end) - start + 1);
+    float k = 0.0f;
+    if (x == nullptr || !GainSlope(start, end, gain, k)) return;
     const int rampEnd = end < n ? end : n;  // the toe may lie past the last sample
-    for (int i = start; i < rampEnd; ++i) {
-        const float exponent = k * float(std::int64_t(i) - start + 1);
-        const float factor = float(std::exp(double(exponent)));
-        x[i] = x[i] * factor;
-    }
+    for (int i = start; i < rampEnd; ++i) x[i] = x[i] * GainFactor(k, i, start);
     const float g = float(gain);
     for (int i = end; i < n; ++i) x[i] = x[i] * g;
 }

@@ -52,6 +52,8 @@ public:
     // ---- Curves (PileWave.cpp) ----
     // Replaces the edited curves by n samples of V1 and V2 and rebuilds the display copies. Returns 1.
     int SetCurves(int n, const float* pV1, const float* pV2);
+    // The curves taken over (the shorter length counts), without a copy.
+    int SetCurves(std::vector<float>&& v1, std::vector<float>&& v2);
     // Four fresh arrays of m_nSamples floats (zero) for the caller to fill.
     void AllocateCurves();
     // Display copies = edited curves with the exponential gain; then the up-going wave.

@@ -102,7 +102,7 @@ bool CPileWave::Read(BinaryReader& in, int expectedSamples) {
     for (PileDefect& d : defects) d.Sample = ClampIndex(d.Sample, n);
     m_Defects.insert(m_Defects.end(), defects.begin(), defects.end());
 
-    SetCurves(n, v1.data(), v2.data());
+    SetCurves(std::move(v1), std::move(v2));
     m_SecondEnd = ClampIndex(m_End + m_Head - m_T1, n);
     m_SpeedCopy1 = m_C1;
     return true;

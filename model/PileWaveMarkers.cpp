@@ -123,21 +123,27 @@ void CPileWave::ComputeUpgoingWave() {
     const float* B = m_pDisplayV2.data();
     const std::int64_t d = std::int64_t(m_T2) - m_T1;
     // R(i) = A[i] for i < d, A[i] - B[i-d] for d <= i < 2d, A[i] - B[i-d] + R(i-2d) beyond:
-    // the recursion unrolled forwards, each step rounded to float32 as before.
-    std::vector<float> R(n);
-    std::vector<float> up(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int64_t i = std::int64_t(k);
-        float r;
-        if (i < d) {
-            r = A[k];
-        } else if (i < 2 * d) {
-            r = A[k] - B[std::size_t(i - d)];
-        } else {
-            r = A[k] - B[std::size_t(i - d)] + R[std::size_t(i - 2 * d)];
-        }
+    // the recursion unrolled forwards, each step rounded to float32 as before. The three
+    // ranges run as loops of their own; R is scratch kept for the next record.
+    static thread_local std::vector<float> R;
+    R.resize(n);
+    m_pVup.resize(n);
+    float* up = m_pVup.data();
+    const std::size_t first = std::size_t(std::min<std::int64_t>(d, std::int64_t(n)));
+    const std::size_t second = std::size_t(std::min<std::int64_t>(2 * d, std::int64_t(n)));
+    const std::size_t lag = std::size_t(d);
+    for (std::size_t k = 0; k < first; ++k) {
+        R[k] = A[k];
+        up[k] = A[k] - A[k];
+    }
+    for (std::size_t k = first; k < second; ++k) {
+        const float r = A[k] - B[k - lag];
         R[k] = r;
         up[k] = A[k] - r;
     }
-    m_pVup.swap(up);
+    for (std::size_t k = second; k < n; ++k) {
+        const float r = A[k] - B[k - lag] + R[k - 2 * lag];
+        R[k] = r;
+        up[k] = A[k] - r;
+    }
 }
