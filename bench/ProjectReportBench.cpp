@@ -1,10 +1,13 @@
 // Cost of a project report of layout A (the default grid of 5 blocks a page) written to
 // PDF at 600 dpi through the report printing host, as make-report project-a and the
-// print command produce it, for 50 to 500 piles: goal under 5 s for 500. The floor beside
-// it is what the report needs whatever it draws: reading every pile's data file and
-// emitting the empty PDF pages. rss_growth_KiB is the growth of the resident set over
-// the job after a warm-up job of 50 piles. Run by hand from an optimised build
-// (build-rel/bench/ProjectReportBench).
+// print command produce it, for 50 to 1000 piles. Each iteration times the report and,
+// beside it, the floor of what the report needs whatever it draws: reading every pile's
+// data file and emitting the empty PDF pages (floor_ms, x_floor). pdf_KiB_page is the
+// report's size a page; its floor is the same report of the same piles without gain
+// (no gain curve under the pile sketches), written once per line (gainless_KiB_page,
+// x_gainless): goal under 20 KB a page for 1000 piles. rss_growth_KiB is the growth of
+// the resident set over the jobs after a warm-up job of 50 piles. Run by hand from an
+// optimised build (build-rel/bench/ProjectReportBench).
 #include "ReportBenchSupport.h"
 #include "model/PileData.h"
 #include "platform/DrawContext.h"
@@ -13,14 +16,19 @@
 #include "views/ReportPrintHost.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kMaxPiles = 500;
+constexpr int kMaxPiles = 1000;
 
 Bench::ProjectPiles& Files() {
     static Bench::ProjectPiles f(kMaxPiles);
+    return f;
+}
+Bench::ProjectPiles& GainlessFiles() {
+    static Bench::ProjectPiles f(kMaxPiles, false);
     return f;
 }
 
@@ -35,27 +43,50 @@ bool PrintReport(const QStringList& files, const QString& path) {
     return printing.PrintToPdf(path, 600);
 }
 
-void ProjectReportToPdf(benchmark::State& state) {
-    const Bench::ProjectPiles& f = Files();
-    Bench::TimeProjectJob(state, f.files, f.dir.filePath("report.pdf"), PrintReport, "the report was not written");
-}
-BENCHMARK(ProjectReportToPdf)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
-
 // The floor: every pile's data file read, and the empty 600 dpi pages of the report.
-void FloorReadFilesAndEmptyPages(benchmark::State& state) {
+void ReadFilesAndEmptyPages(const QStringList& files, int pages, const QString& path) {
+    Bench::EmptyPdf pdf(path);
+    CPileData pile;
+    for (const QString& file : files) pile.LoadFile(file);
+    for (int p = 1; p < pages; ++p) pdf.NewPage();
+}
+
+void ProjectReportToPdf(benchmark::State& state) {
     const Bench::ProjectPiles& f = Files();
     const int piles = int(state.range(0));
     const int pages = ProjectPageCount(piles, 5);
-    const QString path = f.dir.filePath("floor.pdf");
+    const QStringList files = f.files.mid(0, piles);
+    const QString path = f.dir.filePath("report.pdf");
+    const QString floorPath = f.dir.filePath("floor.pdf");
+    PrintReport(f.files.mid(0, 50), path);  // fonts and caches warm
+    const double before = Bench::ResidentBytes();
+    double peak = before;
+    double reportMs = 0.0, floorMs = 0.0;
     for (auto _ : state) {
-        Bench::EmptyPdf pdf(path);
-        CPileData pile;
-        for (int i = 0; i < piles; ++i) pile.LoadFile(f.files[i]);
-        for (int p = 1; p < pages; ++p) pdf.NewPage();
+        const auto a = Bench::Clock::now();
+        if (!PrintReport(files, path)) state.SkipWithError("the report was not written");
+        const double ms = Bench::MsSince(a);
+        reportMs += ms;
+        state.SetIterationTime(ms / 1000.0);
+        peak = std::max(peak, Bench::ResidentBytes());
+        const auto b = Bench::Clock::now();
+        ReadFilesAndEmptyPages(files, pages, floorPath);
+        floorMs += Bench::MsSince(b);
     }
+    const double bytesPerPage = double(QFileInfo(path).size()) / double(pages);
+    const QString gainlessPath = GainlessFiles().dir.filePath("report.pdf");
+    PrintReport(GainlessFiles().files.mid(0, piles), gainlessPath);
+    const double gainlessPerPage = double(QFileInfo(gainlessPath).size()) / double(pages);
+    const double n = double(state.iterations());
     state.counters["per_pile"] = Bench::PerItem(double(piles));
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["x_floor"] = floorMs > 0 ? reportMs / floorMs : 0.0;
+    state.counters["pdf_KiB_page"] = bytesPerPage / 1024.0;
+    state.counters["gainless_KiB_page"] = gainlessPerPage / 1024.0;
+    state.counters["x_gainless"] = gainlessPerPage > 0 ? bytesPerPage / gainlessPerPage : 0.0;
+    state.counters["rss_growth_KiB"] = (peak - before) / 1024.0;
 }
-BENCHMARK(FloorReadFilesAndEmptyPages)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectReportToPdf)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,13 +44,16 @@ inline QString WriteNumberedPile(const QTemporaryDir& dir, int n, TestData::File
 
 // count distinct piles of six records of 1024 samples, printed whole, alternately of the
 // versions 1405 and 2001, as an instrument writes a project's, in a folder of their own.
+// Without gain every record keeps a gain of 1 (no gain curve under its pile sketch).
 struct ProjectPiles {
     QTemporaryDir dir;
     QStringList files;
-    explicit ProjectPiles(int count) {
+    explicit ProjectPiles(int count, bool withGain = true) {
         for (int i = 0; i < count; ++i) {
             TestData::FileSpec spec = TestData::MakeFileSpec(i % 2 ? 1405 : 2001, 6, 1024, 2);
             spec.Analysis.PrintSampleCount = 1024;
+            if (!withGain)
+                for (TestData::RecordSpec& r : spec.Records) r.Gain = 1;
             files << WriteNumberedPile(dir, i + 1, spec);
         }
     }

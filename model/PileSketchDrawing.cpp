@@ -200,12 +200,17 @@ void PileSketch::DrawGainCurve(PileSketch& sketch, CDC& dc, const Outline& o, co
     if (!(std::fabs(denominator) > 1e-12) || !std::isfinite(denominator)) return;
     const double s = (area.top + k2 - o.G) / denominator;
     const double c = o.G - s * A;
-    // One segment per pixel column from the gain start to the toe, as one polyline.
+    // One segment per screen pixel from the gain start to the toe, as one polyline: on a
+    // printer a step of the device's pixels per screen pixel, which looks the same as a
+    // segment per device pixel at a fraction of the points. The toe is always a point.
     const int start = std::max(SaturatingTrunc(x0), area.left - 1);
     if (start < o.H) {
+        const int step = std::max(1, SaturatingTrunc(k));
         std::vector<CPoint> pts;
-        pts.reserve(size_t(o.H - start) + 1);
-        for (int x = start; x <= o.H; ++x) pts.emplace_back(x, SaturatingTrunc(s * std::exp(5.0 * x / H) + c));
+        pts.reserve(size_t(o.H - start) / size_t(step) + 2);
+        auto at = [&](int x) { pts.emplace_back(x, SaturatingTrunc(s * std::exp(5.0 * x / H) + c)); };
+        for (long long x = start; x < o.H; x += step) at(int(x));
+        at(o.H);
         dc.Polyline(pts.data(), int(pts.size()));
     }
     const int tick = SaturatingTrunc(x0);

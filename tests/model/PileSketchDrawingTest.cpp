@@ -2,6 +2,10 @@
 // defect marks, probed in the sketch's own bitmap.
 #include "DrawingFixture.h"
 
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
 using namespace drawtest;
 
 namespace {
@@ -256,4 +260,48 @@ TEST_F(PileSketchRender, MarkersAndDefectsFarOutsideTheRecordDrawWithoutOverflow
         Layout(w);
         EXPECT_FALSE(Render(w).isNull());
     }
+}
+
+// On a 600 dpi printer the gain curve is drawn a screen pixel at a time: in the page it
+// still climbs without a gap from the gain start to the toe, and in a PDF it costs about
+// what it costs on screen.
+TEST_F(PileSketchRender, PrinterGainCurveStepsByScreenPixels) {
+    constexpr int kDpi = 600;
+    const double k = kDpi / 96.0;
+    auto prepare = [&](CPileWave& w, int gain) {
+        Prepare(w, gain, 0);
+        w.m_GainStart = w.m_Head;
+        w.m_Sketch.m_Rect = CRect(0, 0, int(1379 * k), int(50 * k));
+    };
+    CPileWave w;
+    prepare(w, 3);
+    QImage page = CDC::CreateCompatibleBitmap(w.m_Sketch.m_Rect.Width(), w.m_Sketch.m_Rect.Height());
+    {
+        CDC printer(&page, kDpi, kDpi, true);
+        PileSketch::DrawPileSchematic(printer, w.m_Sketch, CString());
+    }
+    const int W = w.m_Sketch.m_Rect.Width(), Hh = w.m_Sketch.m_Rect.Height();
+    const int X = int(float(W) * float(w.m_GainStart) / 1023.0f), H = int(float(W) * float(w.m_End) / 1023.0f);
+    const int G = Hh / 2;
+    // Every device column between the gain start and the toe has the curve above the band.
+    int gaps = 0;
+    for (int x = X + 2; x < H - 2; ++x) gaps += AnyDarkIn(page, x, 0, x + 1, G - 1) ? 0 : 1;
+    EXPECT_EQ(gaps, 0);
+
+    auto pdfBytes = [&](int gain) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sketch.pdf");
+        CPileWave r;
+        prepare(r, gain);
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(kDpi);
+            CDC printer(&writer, kDpi, kDpi, true);
+            PileSketch::DrawPileSchematic(printer, r.m_Sketch, CString());
+        }
+        return QFileInfo(path).size();
+    };
+    const qint64 plain = pdfBytes(1), gained = pdfBytes(3);
+    ASSERT_GT(plain, 0);
+    EXPECT_LT(gained - plain, 4 * 1024) << plain << " " << gained;  // 2.3 KB; 9 KB a segment per device pixel
 }
