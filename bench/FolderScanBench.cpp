@@ -1,7 +1,9 @@
 // Opening a project folder (scan, sort, project file written) of 1000, 5000 and 20 000
-// data files, against the floor of a plain scan of the same folder: listing it and
-// reading the first 64 bytes of every data file. The per-file time shows whether the
-// open stays linear. Run by hand on an optimised build: build-rel/bench/FolderScanBench
+// data files, against the floor of a plain scan of the same folder in the same
+// iteration: listing it and, for every data file, an open, an fstat, one read of the
+// first 64 bytes and a close. Goal: at most 2.5 times the floor. The per-file time shows
+// whether the open stays linear. Run by hand on an optimised build:
+// build-rel/bench/FolderScanBench (strace -c -f counts the system calls a file).
 #include "BenchSupport.h"
 
 #include "model/ProjectInfo.h"
@@ -9,10 +11,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// The plain scan: every file of the folder listed, each .KDQ opened and its header bytes read.
+// The plain scan: every file of the folder listed, each .KDQ opened, its size taken and
+// its header bytes read.
 int PlainScan(const QString& folder) {
     int read = 0;
     char header[64];
@@ -20,8 +26,11 @@ int PlainScan(const QString& folder) {
     while (it.hasNext()) {
         const QString path = it.next();
         if (!path.endsWith(QStringLiteral(".KDQ"))) continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.read(header, sizeof header) > 0) ++read;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, header, sizeof header) > 0) ++read;
+        ::close(fd);
     }
     return read;
 }

@@ -31,8 +31,9 @@ CString NameWithoutExtension(const CString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
-CString LastWriteDateText(const CString& path) {
-    const QDateTime written = QFileInfo(path).lastModified().toLocalTime();
+// The local date of a write time (milliseconds since the epoch) as a header's date text.
+CString LastWriteDateText(qint64 writtenMSecs) {
+    const QDateTime written = QDateTime::fromMSecsSinceEpoch(writtenMSecs).toLocalTime();
     return written.isValid() ? written.toString(QStringLiteral("yyyy-MM-dd")) : CString();
 }
 
@@ -47,7 +48,7 @@ bool ReadInt32At(BinaryReader& in, qint64 offset, std::int32_t& value) {
 class HeaderBytes {
 public:
     static constexpr qint64 kSize = 64;
-    explicit HeaderBytes(QFile& file) : m_bytes(file.read(kSize)) {}
+    explicit HeaderBytes(QIODevice& file) : m_bytes(file.read(kSize)) {}
     // An int32 at offset, or false when the file is too short for it.
     bool Int32At(qint64 offset, std::int32_t& value) const {
         if (offset < 0 || offset + 4 > m_bytes.size()) return false;
@@ -66,7 +67,7 @@ bool IsSaveAsMarker(const QByteArray& field) {
     return field.size() >= 7 && std::memcmp(field.constData(), "SAVEAS\0", 7) == 0;
 }
 
-bool SniffHeader(QFile& file, PileFileEntry& entry) {
+bool SniffHeader(WholeFile::WindowedReader& file, PileFileEntry& entry) {
     const HeaderBytes head(file);
     BinaryReader in(&file);
     const qint64 size = in.size();
@@ -75,7 +76,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
 
     switch (version) {
     case 1:
-        entry.Date = LastWriteDateText(entry.Path);
+        entry.Date = LastWriteDateText(file.LastWriteMSecs());
         entry.Number = NameWithoutExtension(entry.Name);
         return true;
 
@@ -103,7 +104,7 @@ bool SniffHeader(QFile& file, PileFileEntry& entry) {
         std::int32_t mode = 2;
         if (offsets[3] > offsets[2] && offsets[3] > 0 && !ReadInt32At(in, qint64(offsets[3]) - 16, mode)) mode = 2;
         entry.DisplayChnn = CurveModeOrBoth(mode);
-        entry.Date = LastWriteDateText(entry.Path);
+        entry.Date = LastWriteDateText(file.LastWriteMSecs());
         entry.Number = NameWithoutExtension(entry.Name);
         entry.IsAnalyzed = 0;
         return true;
@@ -204,14 +205,23 @@ void ShowProjectFileError(bool cannotOpen) {
 }  // namespace
 
 bool PileFileEntry::ReadHeader() {
-    // A FIFO or device named like a data file is passed over without being opened.
-    QFile file;
-    if (!WholeFile::OpenForReading(file, Path, WholeFile::Links::Follow).ok()) return false;
+    WholeFile::WindowedReader file;
+    return ReadHeader(file, WholeFile::Listed::Unchecked);
+}
+
+bool PileFileEntry::ReadHeader(WholeFile::WindowedReader& file, WholeFile::Listed listed) {
+    // A FIFO or device named like a data file is passed over without being opened: the
+    // folder listing or the check says what is there. The few places sniffed are read
+    // unbuffered, a window at a time.
+    if (!file.Open(Path, WholeFile::Links::Follow, listed).ok()) return false;
+    bool sniffed = false;
     try {
-        return SniffHeader(file, *this);
+        sniffed = SniffHeader(file, *this);
     } catch (const CFileException&) {
-        return false;  // a length-prefixed text that runs past the end of the file
+        sniffed = false;  // a length-prefixed text that runs past the end of the file
     }
+    file.close();
+    return sniffed;
 }
 
 void CProjectInfo::Reset() {
@@ -386,6 +396,7 @@ void CProjectInfo::ScanFolder(const CString& folder) {
     QSet<CString> listed;
     listed.reserve(qsizetype(m_Files.size() + size_t(found.size())));
     for (const PileFileEntry& e : m_Files) listed.insert(e.Path);
+    WholeFile::WindowedReader reader;  // one for every file, its window reused
     for (const QFileInfo& info : found) {
         BusyPulse();
         const CString name = info.fileName();
@@ -395,7 +406,13 @@ void CProjectInfo::ScanFolder(const CString& folder) {
         entry.Path = QDir::cleanPath(dir.absoluteFilePath(name));
         entry.Name = name;
         entry.IsSelected = 1;
-        if (listed.contains(entry.Path) || !entry.ReadHeader()) continue;
+        // What the listing says stands there decides how it is opened: a regular file
+        // directly, a link through the check; anything else is never opened.
+        const bool regular = info.isFile() && !info.isSymLink();
+        if (!regular && !info.isSymLink()) continue;
+        if (listed.contains(entry.Path) ||
+            !entry.ReadHeader(reader, regular ? WholeFile::Listed::AsRegularFile : WholeFile::Listed::Unchecked))
+            continue;
         listed.insert(entry.Path);
         m_Files.push_back(std::move(entry));
     }

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace WholeFile {
+class WindowedReader;
+enum class Listed;
+}  // namespace WholeFile
+
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
@@ -27,6 +32,9 @@ struct PileFileEntry {
     // False when the file cannot be opened, is damaged or has a version not listed; a
     // damaged file never raises here, so a scan can pass over it.
     bool ReadHeader();
+    // The same through a reader the caller reuses for many files, with what a folder
+    // listing has just seen at Path.
+    bool ReadHeader(WholeFile::WindowedReader& reader, WholeFile::Listed listed);
 };
 
 using PileFileList = std::vector<PileFileEntry>;

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,8 +109,8 @@ bool WriteAll(int fd, const char* data, qint64 size, int& error) {
     return Transfer([&](qint64 at, size_t n) { return ::pwrite(fd, data + at, n, off_t(at)); }, size, error);
 }
 
-bool ReadAllAt(int fd, char* data, qint64 size, int& error) {
-    return Transfer([&](qint64 at, size_t n) { return ::pread(fd, data + at, n, off_t(at)); }, size, error);
+bool ReadAllAt(int fd, char* data, qint64 size, int& error, qint64 offset = 0) {
+    return Transfer([&](qint64 at, size_t n) { return ::pread(fd, data + at, n, off_t(offset + at)); }, size, error);
 }
 
 // The file on the disk holds exactly bytes: flushed, its size and its content read back.
@@ -232,6 +234,69 @@ Result OpenForReading(QFile& file, const CString& path, Links links) {
         return Fail(Status::Failed, EIO);
     }
     return Result();
+}
+
+WindowedReader::~WindowedReader() { WindowedReader::close(); }
+
+Result WindowedReader::Open(const CString& path, Links links, Listed listed) {
+    close();
+    QByteArray target = Native(path);
+    if (target.isEmpty()) return Fail(Status::Missing, ENOENT);
+    if (listed == Listed::Unchecked) {
+        struct stat st {};
+        bool exists = false;
+        Result r = Resolve(path, links, target, st, exists);
+        if (!r.ok()) return r;
+        if (!exists) return Fail(Status::Missing, ENOENT);
+    }
+    // Non-blocking, so that a FIFO put in place of the file since the check cannot hang
+    // the open; pread ignores the flag on a regular file.
+    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return FromErrno(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const Result r = NotRegular(opened);
+        ::close(fd);
+        return r;
+    }
+    m_fd = fd;
+    m_size = qint64(opened.st_size);
+    m_writtenMSecs = qint64(opened.st_mtim.tv_sec) * 1000 + qint64(opened.st_mtim.tv_nsec) / 1000000;
+    m_windowAt = 0;
+    m_window.clear();
+    QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return Result();
+}
+
+void WindowedReader::close() {
+    if (isOpen()) QIODevice::close();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+    m_window.clear();
+}
+
+bool WindowedReader::Fill(qint64 at, qint64 count) {
+    const qint64 want = std::min(std::max(count, kWindow), m_size - at);
+    m_window.resize(size_t(want));
+    m_windowAt = at;
+    int error = 0;
+    if (!ReadAllAt(m_fd, m_window.data(), want, error, at)) {
+        m_window.clear();
+        return false;
+    }
+    return true;
+}
+
+qint64 WindowedReader::readData(char* data, qint64 maxSize) {
+    const qint64 at = pos();
+    if (m_fd < 0 || at < 0) return -1;
+    const qint64 count = std::min(maxSize, m_size - at);
+    if (count <= 0) return 0;
+    const bool inWindow = at >= m_windowAt && at + count <= m_windowAt + qint64(m_window.size());
+    if (!inWindow && !Fill(at, count)) return -1;
+    std::memcpy(data, m_window.data() + (at - m_windowAt), size_t(count));
+    return count;
 }
 
 Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links) {

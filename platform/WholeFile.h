@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
+#include <vector>
 
 class QFile;
 
@@ -50,6 +52,47 @@ Result OpenForReading(QFile& file, const CString& path, Links links);
 
 // The whole content of a regular file of at most maxSize bytes.
 Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links);
+
+// Where a path to open for a few reads comes from.
+enum class Listed {
+    Unchecked,       // checked before it is opened, as by OpenForReading
+    AsRegularFile,   // a folder listing has just named a regular file (not a link) there
+};
+
+// A regular file opened for a few small reads at offsets (a folder scan sniffing each
+// file's header): an open, one fstat of the descriptor (the regular-file check, the size
+// and the write time), a read of a window of the file for each place read, a close. Reads
+// within the last window read need no system call. Opened unbuffered, read-only.
+class WindowedReader : public QIODevice {
+public:
+    static constexpr qint64 kWindow = 1024;
+    WindowedReader() = default;
+    ~WindowedReader() override;
+    WindowedReader(const WindowedReader&) = delete;
+    WindowedReader& operator=(const WindowedReader&) = delete;
+
+    // Opens the regular file at path; never opens a FIFO or device the listing or the
+    // check saw, never blocks on one put in its place, never follows a link it listed as
+    // a regular file.
+    Result Open(const CString& path, Links links, Listed listed);
+    void close() override;
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    // The last write time, in milliseconds since the epoch (UTC).
+    qint64 LastWriteMSecs() const { return m_writtenMSecs; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool Fill(qint64 at, qint64 count);
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_writtenMSecs = 0;
+    qint64 m_windowAt = 0;
+    std::vector<char> m_window;  // its capacity kept from file to file
+};
 
 enum class Access {
     AsBefore,   // a replaced file keeps its permissions and owner; a new one gets the usual ones

@@ -59,6 +59,12 @@ TEST(WholeFile, ReadsOnlyRegularFilesAndNeverBlocks) {
         EXPECT_EQ(r.isFolder, c.folder);
         EXPECT_EQ(bytes, c.status == Status::Ok ? QByteArray("abc") : QByteArray());
         EXPECT_EQ(WholeFile::Check(path, c.links).status, c.status);
+        // The windowed reader of the folder scan opens what Read opens; a path a listing
+        // saw as a regular file is opened without following a link put there since.
+        WholeFile::WindowedReader reader;
+        EXPECT_EQ(reader.Open(path, c.links, WholeFile::Listed::Unchecked).status, c.status);
+        const bool listedFollows = c.status == Status::Ok && std::string(c.name) != "link";
+        EXPECT_EQ(reader.Open(path, c.links, WholeFile::Listed::AsRegularFile).ok(), listedFollows);
     }
     QByteArray bytes;
     EXPECT_EQ(WholeFile::Read(dir.file("plain"), 2, bytes, Links::Follow).status, Status::TooLarge);
@@ -72,6 +78,30 @@ TEST(WholeFile, ReadsOnlyRegularFilesAndNeverBlocks) {
     EXPECT_EQ(WholeFile::Read(dir.file("plain"), 100, bytes, Links::Follow).status, Status::Denied);
     EXPECT_EQ(WholeFile::FileError(WholeFile::Read(dir.file("plain"), 100, bytes, Links::Follow), "x", 1).m_cause,
               CFileException::accessDenied);
+}
+
+// The windowed reader returns the file's own bytes wherever it is read: inside the first
+// window, across its end, far behind it, at and past the end of the file.
+TEST(WholeFile, TheWindowedReaderReadsTheFileAtAnyOffset) {
+    TempDir dir;
+    QByteArray content(3 * WholeFile::WindowedReader::kWindow + 123, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i) content[i] = char((i * 7 + i / 251) & 0xFF);
+    ASSERT_TRUE(dir.write("data", content));
+    WholeFile::WindowedReader reader;
+    ASSERT_TRUE(reader.Open(dir.file("data"), Links::Refuse, WholeFile::Listed::AsRegularFile).ok());
+    EXPECT_EQ(reader.size(), content.size());
+    EXPECT_EQ(reader.LastWriteMSecs() / 1000, QFileInfo(dir.file("data")).lastModified().toSecsSinceEpoch());
+    const qint64 w = WholeFile::WindowedReader::kWindow, n = content.size();
+    const std::pair<qint64, qint64> reads[] = {{0, 64}, {10, 4}, {w - 8, 16}, {2 * w + 5, 3 * w}, {0, 10}, {n - 16, 16},
+                                               {n - 4, 40}, {n, 4}, {n + 100, 4}, {w / 2, 2 * w}};
+    for (const auto& [at, count] : reads) {
+        SCOPED_TRACE(std::to_string(at) + " " + std::to_string(count));
+        ASSERT_TRUE(reader.seek(at));
+        EXPECT_EQ(reader.read(count), content.mid(at, count));
+    }
+    reader.close();
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(reader.read(4), QByteArray());
 }
 
 TEST(WholeFile, AReplacedFileKeepsItsPermissionsAndOwner) {
