@@ -15,12 +15,14 @@
 #include "platform/WindowMessages.h"
 #include "res/ResourceTables.h"
 #include "res/resource.h"
+#include "views/PanelHost.h"
 #include "views/SingleAnalysisView.h"
 #include "views/ZYN_KAPView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <QDialog>
 #include <QDir>
@@ -169,7 +171,16 @@ bool CZYN_KAPApp::InitInstance(const QStringList& arguments) {
     m_pMainWnd->showMaximized();
     m_pMainWnd->setAcceptDrops(true);
     if (!path.isEmpty() && m_pDocument) return OpenCommandLineFile(path);
+    // The remembered project fills the panel in the first turn of the event loop, once
+    // the window is shown.
+    QTimer::singleShot(0, m_pMainWnd.get(), [this] { TakeRememberedProject(); });
     return true;
+}
+
+void CZYN_KAPApp::TakeRememberedProject() {
+    CZYN_KAPDoc* doc = m_pDocument ? m_pDocument->ModelDocument() : nullptr;
+    if (!doc || !doc->m_Project.TakeRememberedEntries()) return;
+    if (PanelHost* panel = GetPanelHost()) panel->RefreshFileTree();
 }
 
 bool CZYN_KAPApp::OpenCommandLineFile(const CString& path) {
@@ -181,6 +192,7 @@ bool CZYN_KAPApp::OpenCommandLineFile(const CString& path) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     SetBusyPulseHandler(keepAlive);
     const bool opened = OpenDocumentFile(path);
+    TakeRememberedProject();  // left to take when the open failed
     SetBusyPulseHandler({});
     QGuiApplication::restoreOverrideCursor();
     // A window closed while the file opened ends the program as a failed open does.

@@ -94,6 +94,9 @@ public:
 private:
     // The command line's file, opened once the window is shown.
     bool OpenCommandLineFile(const CString& path);
+    // The remembered project's entries (read on a worker thread while the window was
+    // built) put into the project, and the panel's file tree filled with them.
+    void TakeRememberedProject();
     AppFolders m_Folders;
     CSDIDocTemplate m_Templates[2];
     CRecentFileList m_RecentFileList;

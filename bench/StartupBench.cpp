@@ -1,4 +1,4 @@
-// Start-up of the program on a file of a 5000-file folder, from the start of the process
+// Start-up of the program on a file of a 5000- or 20 000-file folder, from the start of the process
 // to its first shown window, against the floor of a trivial Qt window's start (a
 // QApplication showing an empty QWidget). The time until the open has completed (the
 // file drawn, the folder scanned) is printed too. Each start is a new process of this
@@ -138,10 +138,12 @@ ChildTimes TimeChild(const QStringList& arguments) {
 
 // remembered = 0: a first start on the folder (no settings yet): the open scans the
 // folder. remembered = 1: the settings remember the folder's project from the last run
-// (its 5000 entries are read with the settings, and the open needs no scan).
-void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
-    const bool remembered = state.range(0) != 0;
-    const QString folder = Bench::EnsureFolder(5000);
+// (its entries, 5000 or 20 000, are in the settings file, and the open needs no scan).
+// Goal: the first window within 2 times the trivial window whatever the remembered size.
+void FirstWindowOnAFileOfAFolder(benchmark::State& state) {
+    const int files = int(state.range(0));
+    const bool remembered = state.range(1) != 0;
+    const QString folder = Bench::EnsureFolder(files);
     if (folder.isEmpty()) {
         state.SkipWithError("cannot write the folder");
         return;
@@ -174,7 +176,14 @@ void FirstWindowOnAFileOfA5000FileFolder(benchmark::State& state) {
     // end of the open, over every start.
     state.counters["longest_stall_ms"] = longestStall;
 }
-BENCHMARK(FirstWindowOnAFileOfA5000FileFolder)->ArgName("remembered")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstWindowOnAFileOfAFolder)
+    ->ArgNames({"files", "remembered"})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

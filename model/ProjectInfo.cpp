@@ -236,6 +236,7 @@ void CProjectInfo::Reset() {
     GeneralAssess = 0;
     FillWave = 0;
     m_Files.clear();
+    m_PendingEntries = {};  // the remembered list belongs to the project left
     m_FileCount = 0;
     m_Flag = 1;
     m_ProjectPath.clear();

@@ -5,7 +5,9 @@
 #include "platform/WinTypes.h"
 
 #include <QDateTime>
+#include <QByteArray>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace WholeFile {
@@ -83,6 +85,19 @@ public:
 
     void ReadXml(tinyxml2::XMLElement* root);
     void WriteXml(tinyxml2::XMLDocument* doc, tinyxml2::XMLElement* root) const;
+
+    // The remembered list's entries, read on a worker thread from the settings file's
+    // text of them (its elements from the first FileInfo on, at [first, end) of the
+    // settings), so that the window shows before a list of thousands is read. Until they
+    // are taken they are written with the settings as they were read.
+    void ReadXmlEntriesLater(const QByteArray& settings, qsizetype first, qsizetype end);
+    // Puts the entries read later in front of the list, waiting for the worker when it
+    // has not finished; false when none were pending.
+    bool TakeRememberedEntries();
+    bool HasRememberedEntriesPending() const { return m_PendingEntries.valid(); }
+
+private:
+    std::shared_future<PileFileList> m_PendingEntries;
 };
 
 // The project file of a folder: folder + separator + the folder's own name + ".KDQP".

@@ -22,12 +22,43 @@ void KeepIndexInTable(std::int32_t& index, int size) {
     if (index < 0 || index >= size) index = 0;
 }
 
+// A remembered list of more entries' text than this is read on a worker thread.
+constexpr qsizetype kEntriesReadLater = 64 * 1024;
+
+// Where the remembered list's entries (the elements of LastFileProject from its first
+// FileInfo on) lie in the settings text: [first, end). Only a text laid out as the
+// program writes it is split (no comment or CDATA section outside the entries); any
+// other is read whole. The worker reads a text that is not the entries alone as a whole.
+bool FindRememberedEntries(const QByteArray& bytes, qsizetype& first, qsizetype& end) {
+    const QByteArrayView text(bytes);
+    const QByteArrayView open("<LastFileProject>"), close("</LastFileProject>");
+    auto plain = [](QByteArrayView part) { return !part.contains("<!--") && !part.contains("<![CDATA["); };
+    const qsizetype project = text.indexOf(open);
+    end = text.lastIndexOf(close);
+    if (project < 0 || end < project) return false;
+    first = project;
+    for (;;) {
+        first = text.indexOf(QByteArrayView("<FileInfo"), first + 1);
+        if (first < 0 || first >= end) return false;
+        const char next = first + 9 < text.size() ? text[first + 9] : '\0';
+        if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n') break;
+    }
+    if (end - first < kEntriesReadLater) return false;
+    return plain(text.first(first)) && plain(text.sliced(end));
+}
+
 }  // namespace
 
 void CZYN_KAPDoc::LoadSettings() {
     if (m_SettingsPath.isEmpty()) return;
     QByteArray bytes;
     if (!WholeFile::Read(m_SettingsPath, kMaxSettingsFileSize, bytes, WholeFile::Links::Follow).ok()) return;
+    // A remembered list of thousands of entries is most of the file: it is read on a
+    // worker thread while the window is built and shown.
+    qsizetype first = 0, end = 0;
+    const bool entriesLater = FindRememberedEntries(bytes, first, end);
+    const QByteArray all = bytes;  // shared with the worker, not copied
+    if (entriesLater) bytes = bytes.left(first) + bytes.mid(end);
     tinyxml2::XMLDocument doc;
     if (doc.Parse(bytes.constData(), std::size_t(bytes.size())) != tinyxml2::XML_SUCCESS) return;
     tinyxml2::XMLElement* root = doc.FirstChildElement();
@@ -67,6 +98,7 @@ void CZYN_KAPDoc::LoadSettings() {
     }
 
     m_Project.ReadXml(root);
+    if (entriesLater) m_Project.ReadXmlEntriesLater(all, first, end);
 }
 
 bool CZYN_KAPDoc::SaveSettings() const {

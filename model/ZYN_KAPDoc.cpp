@@ -66,6 +66,7 @@ BOOL CZYN_KAPDoc::OnOpenDocument(const CString& openedPath) {
         if (!times.m_bWriteValid || !times.m_bAccessValid || !times.m_bCreationValid) times.RepairInvalidTimes();
 
         m_PileData.LoadFile(path);
+        m_Project.TakeRememberedEntries();  // the remembered list, if still being read
         if (!HasFilePath(m_Project.m_Files, path)) {
             const CString folder = FolderOfPath(path);
             const CString projectFile = ProjectFileOfFolder(folder);

@@ -257,3 +257,74 @@ TEST(SettingsFile, FontRateIsClampedAndLongNumbersReadFast) {
     EXPECT_EQ(doc.WaveWidth, 2147483647);  // the 19 digits that fit, saturated as atoi does
     doc.m_SettingsPath.clear();
 }
+
+// A remembered project of thousands of entries is read on a worker thread: taken, it is
+// the list as it was saved; a document closed before anything took it (the program
+// closed early) writes it back whole and in order; a hand-written file with a comment
+// and one with two project elements are read whole, as before.
+TEST(SettingsFile, ARememberedListReadLaterIsNeverLost) {
+    TempDir dir;
+    const CString path = dir.file("ZYN_KAP(DQ).xml");
+    PileFileList saved;
+    for (int i = 0; i < 3000; ++i) {
+        PileFileEntry e;
+        e.Name = QString("P%1.KDQ").arg(i);
+        e.Path = QString::fromUtf8("/data/工程/") + e.Name;
+        e.Date = "2024-05-01";
+        e.Number = QString("B-%1").arg(i);
+        e.IsAnalyzed = std::uint8_t(i % 2);
+        e.IsSelected = std::uint8_t(i % 3 == 0);
+        e.DisplayChnn = i % 3;
+        saved.push_back(e);
+    }
+    auto same = [](const PileFileList& a, const PileFileList& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].Name != b[i].Name || a[i].Path != b[i].Path || a[i].Date != b[i].Date || a[i].Number != b[i].Number ||
+                a[i].IsAnalyzed != b[i].IsAnalyzed || a[i].IsSelected != b[i].IsSelected ||
+                a[i].DisplayChnn != b[i].DisplayChnn)
+                return false;
+        return true;
+    };
+    {
+        CZYN_KAPDoc doc(path);
+        doc.m_Project.m_ProjectPath = "/data/工程/工程.KDQP";
+        doc.m_Project.ProjectName = "Bridge";
+        doc.m_Project.m_Files = saved;
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    written.close();
+    {
+        CZYN_KAPDoc doc(path);  // closed at once: nothing takes the list
+        EXPECT_TRUE(doc.m_Project.HasRememberedEntriesPending());
+        EXPECT_EQ(doc.m_Project.ProjectName, "Bridge");
+    }
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), text);
+    again.close();
+    {
+        CZYN_KAPDoc doc(path);
+        ASSERT_TRUE(doc.m_Project.TakeRememberedEntries());
+        EXPECT_TRUE(same(doc.m_Project.m_Files, saved));
+        EXPECT_EQ(doc.m_Project.m_FileCount, 3000);
+        EXPECT_FALSE(doc.m_Project.TakeRememberedEntries());
+    }
+
+    // Hand-written layouts the split does not take apart: read whole, as they always were.
+    const qsizetype close = text.lastIndexOf("</LastFileProject>");
+    const QByteArray commented =
+        QByteArray(text).insert(text.indexOf("<LastFileProject>") + 17, "<!-- kept by hand -->");
+    const QByteArray twice = QByteArray(text).insert(close + 18, "<LastFileProject><FileInfo><Name>X</Name></FileInfo></LastFileProject>");
+    for (const QByteArray* v : {&commented, &twice}) {
+        const QByteArray& variant = *v;
+        ASSERT_TRUE(dir.write("ZYN_KAP(DQ).xml", variant));
+        CZYN_KAPDoc doc(path);
+        EXPECT_EQ(doc.m_Project.HasRememberedEntriesPending(), v == &twice);
+        doc.m_Project.TakeRememberedEntries();
+        EXPECT_TRUE(same(doc.m_Project.m_Files, saved));
+        EXPECT_EQ(doc.m_Project.ProjectName, "Bridge");
+    }
+}
