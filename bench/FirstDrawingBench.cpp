@@ -4,7 +4,8 @@
 // cached pictures. Each line prints its floor beside it, measured in the same iteration:
 // QPainter polylines of the same points into panes of the same size, or for the repaint
 // the blits of the pictures. Before the benchmarks the very first drawing of the process
-// (fonts and caches cold) is printed with its floor.
+// (fonts and caches cold) is printed with its floor, and before it the median over fresh
+// processes of the first layout and drawing of every record: goal at most 3 times the floor.
 // Run by hand on an optimised build: build-rel/bench/FirstDrawingBench
 #include "BenchSupport.h"
 
@@ -15,11 +16,17 @@
 #include "tests/support/MainViewPanes.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QProcess>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -155,7 +162,99 @@ BENCHMARK(RepaintFromTheCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// The child mode: in a fresh process, the first layout and drawing of every record of
+// the large file (as EveryRecordDrawn) and then its floor; prints both in ms. The font
+// list is loaded on a worker thread from the start, as the program's start does.
+int RunFreshEveryRecordChild(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::future<void> fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    InstallFontSubstitutions();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("LARGE.KDQ");
+    CZYN_KAPDoc doc{QString()};
+    if (!dir.isValid() || !Bench::EnsureLargeFile(path) || !doc.m_PileData.LoadFile(path)) return 1;
+    std::vector<CPileWave*> records;
+    for (auto& r : doc.m_PileData.m_Records) records.push_back(r.get());
+    fontList.wait();  // the program's window shows after it; the drawing comes later
+    QImage pane = CDC::CreateCompatibleBitmap(kPaneWidth, kPaneHeight);
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = Bench::Clock::now();
+    {
+        CDC dc(&pane);
+        for (CPileWave* r : records) {
+            r->LayoutWave(0, 0, kPaneWidth, kPaneHeight);
+            r->SetFillMode(doc.m_Project.FillWave);
+            r->RenderWave(dc, FALSE);
+            r->PaintWave(dc);
+        }
+    }
+    const double first = Bench::MsSince(start);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    const long faults = after.ru_minflt - before.ru_minflt;
+    std::vector<std::vector<QPoint>> curves;
+    for (CPileWave* r : records) {
+        const int plotW = kPaneWidth - 120, plotH = kPaneHeight * 2 / 3;
+        const float A = r->AmplitudeScale(1, 0);
+        const float f = A > 0 ? float(plotH) * 0.5f / A : 0.0f;
+        const float step = float(plotW) / float(r->m_nSamples - 1);
+        for (const std::vector<float>* curve : {&r->m_pDisplayV1, &r->m_pDisplayV2}) {
+            std::vector<QPoint> pts;
+            pts.reserve(curve->size());
+            for (size_t i = 0; i < curve->size(); ++i)
+                pts.emplace_back(int(float(i) * step), plotH / 2 + int(-(*curve)[i] * f));
+            curves.push_back(std::move(pts));
+        }
+    }
+    // The floor is the polylines alone: drawn once untimed (their panes' pages touched),
+    // then timed.
+    std::vector<QImage> panes;
+    for (size_t p = 0; p < records.size(); ++p) panes.push_back(CDC::CreateCompatibleBitmap(kPaneWidth, kPaneHeight));
+    auto polylines = [&] {
+        for (size_t p = 0; p < panes.size(); ++p) {
+            QPainter painter(&panes[p]);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(Qt::black, 0));
+            for (size_t c = 0; c < 2; ++c) painter.drawPolyline(curves[2 * p + c].data(), int(curves[2 * p + c].size()));
+        }
+    };
+    polylines();
+    const auto floorStart = Bench::Clock::now();
+    polylines();
+    const double floor = Bench::MsSince(floorStart);
+    std::printf("%.3f %.3f %ld\n", first, floor, faults);
+    return 0;
+}
+
+// The first drawing of every record in fresh processes, runs times: the medians.
+void PrintFreshEveryRecord(const char* self, int runs) {
+    std::vector<double> firsts, floors, faults;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QString::fromLocal8Bit(self), {"--fresh-every-record"});
+        if (!child.waitForFinished(60000)) continue;
+        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() != 3) continue;
+        firsts.push_back(parts[0].toDouble());
+        floors.push_back(parts[1].toDouble());
+        faults.push_back(parts[2].toDouble());
+    }
+    if (firsts.empty()) return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double first = median(firsts), floor = median(floors);
+    std::printf("First layout and drawing of every record in a fresh process (median of %zu): %.2f ms   "
+                "floor_ms=%.2f   x_floor=%.1f   page_faults=%.0f\n",
+                firsts.size(), first, floor, floor > 0 ? first / floor : 0.0, median(faults));
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--fresh-every-record") == 0) return RunFreshEveryRecordChild(argc, argv);
+    PrintFreshEveryRecord(argv[0], 7);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
