@@ -77,22 +77,25 @@ bool CPileData::LoadFile(const CString& path) {
 bool CPileData::ReadFile(const CString& path) {
     // Only a regular file is read (a FIFO or device named like a data file would block or
     // never end); an error names the real cause.
-    QFile file;
-    const WholeFile::Result opened = WholeFile::OpenForReading(file, path, WholeFile::Links::Follow);
-    if (!opened.ok()) throw WholeFile::FileError(opened, path, CFileException::fileNotFound);
-    // An empty file is a file of the wrong format, as one cut short.
-    if (file.size() == 0) CFileException::Throw(CFileException::invalidFile, -1, path);
     // A data file is read whole and parsed from memory: the many checks against the file's
     // size then cost no system call each. A file too large for any pile is read in place.
     constexpr qint64 kInMemoryLimit = 64 * 1024 * 1024;
+    QFile file;
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    QIODevice* device = &file;
-    if (file.size() <= kInMemoryLimit) {
-        bytes = file.readAll();
+    QIODevice* device = &buffer;
+    const WholeFile::Result read = WholeFile::Read(path, kInMemoryLimit, bytes, WholeFile::Links::Follow);
+    if (read.status == WholeFile::Status::TooLarge) {
+        const WholeFile::Result opened = WholeFile::OpenForReading(file, path, WholeFile::Links::Follow);
+        if (!opened.ok()) throw WholeFile::FileError(opened, path, CFileException::fileNotFound);
+        device = &file;
+    } else if (!read.ok()) {
+        throw WholeFile::FileError(read, path, CFileException::fileNotFound);
+    } else {
         buffer.open(QIODevice::ReadOnly);
-        device = &buffer;
     }
+    // An empty file is a file of the wrong format, as one cut short.
+    if (device->size() == 0) CFileException::Throw(CFileException::invalidFile, -1, path);
     BinaryReader in(device);
 
     const QByteArray magic = in.readBytes(10);

@@ -198,6 +198,31 @@ Result WriteInPlace(const QByteArray& target, const struct stat& expected, const
     return result;
 }
 
+// Opens the regular file at path for reading: checked first unless a listing has just
+// seen a regular file there; non-blocking, so that a FIFO put in its place since cannot
+// hang the open (pread ignores the flag on a regular file); the descriptor is checked
+// with one fstat. fd is left open only on success.
+Result OpenRegular(const CString& path, Links links, Listed listed, int& fd, struct stat& opened) {
+    QByteArray target = Native(path);
+    if (target.isEmpty()) return Fail(Status::Missing, ENOENT);
+    if (listed == Listed::Unchecked) {
+        struct stat st {};
+        bool exists = false;
+        Result r = Resolve(path, links, target, st, exists);
+        if (!r.ok()) return r;
+        if (!exists) return Fail(Status::Missing, ENOENT);
+    }
+    fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return FromErrno(errno);
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const Result r = NotRegular(opened);
+        ::close(fd);
+        fd = -1;
+        return r;
+    }
+    return Result();
+}
+
 }  // namespace
 
 Result Check(const CString& path, Links links) {
@@ -240,25 +265,10 @@ WindowedReader::~WindowedReader() { WindowedReader::close(); }
 
 Result WindowedReader::Open(const CString& path, Links links, Listed listed) {
     close();
-    QByteArray target = Native(path);
-    if (target.isEmpty()) return Fail(Status::Missing, ENOENT);
-    if (listed == Listed::Unchecked) {
-        struct stat st {};
-        bool exists = false;
-        Result r = Resolve(path, links, target, st, exists);
-        if (!r.ok()) return r;
-        if (!exists) return Fail(Status::Missing, ENOENT);
-    }
-    // Non-blocking, so that a FIFO put in place of the file since the check cannot hang
-    // the open; pread ignores the flag on a regular file.
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return FromErrno(errno);
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        const Result r = NotRegular(opened);
-        ::close(fd);
-        return r;
-    }
+    int fd = -1;
+    const Result r = OpenRegular(path, links, listed, fd, opened);
+    if (!r.ok()) return r;
     m_fd = fd;
     m_size = qint64(opened.st_size);
     m_writtenMSecs = qint64(opened.st_mtim.tv_sec) * 1000 + qint64(opened.st_mtim.tv_nsec) / 1000000;
@@ -301,19 +311,37 @@ qint64 WindowedReader::readData(char* data, qint64 maxSize) {
 
 Result Read(const CString& path, qint64 maxSize, QByteArray& bytes, Links links) {
     bytes.clear();
-    QFile file;
-    Result r = OpenForReading(file, path, links);
+    struct stat opened {};
+    int fd = -1;
+    Result r = OpenRegular(path, links, Listed::Unchecked, fd, opened);
     if (!r.ok()) return r;
-    if (file.size() > maxSize) return Fail(Status::TooLarge, EFBIG);
-    bytes = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        bytes.clear();
-        return Fail(Status::Failed, EIO);
-    }
-    if (bytes.size() > maxSize) {
-        bytes.clear();
+    if (qint64(opened.st_size) > maxSize) {
+        ::close(fd);
         return Fail(Status::TooLarge, EFBIG);
     }
+    // Read to the end, in case the file grew since the fstat; one byte over the limit
+    // says it is too large.
+    QByteArray content(std::min<qint64>(qint64(opened.st_size), maxSize) + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == content.size()) {
+            if (done > maxSize) break;
+            content.resize(std::min<qint64>(2 * done, maxSize + 1));
+        }
+        const ssize_t n = ::pread(fd, content.data() + done, size_t(content.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r = Fail(Status::Failed, EIO);
+            break;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    ::close(fd);
+    if (!r.ok()) return r;
+    if (done > maxSize) return Fail(Status::TooLarge, EFBIG);
+    content.resize(done);
+    bytes = std::move(content);
     return Result();
 }
 
