@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
-CPileData::CPileData() {
-    m_Header.SetRecordCount(0);
+CPileData::CPileData() : CPileData(DatesFromTheFile{}) {
     m_BuildDate = QDateTime::currentDateTime();
     m_TestDate = m_BuildDate;
+}
+
+CPileData::CPileData(DatesFromTheFile) {
+    m_Header.SetRecordCount(0);
     m_CurrentRecord = 0;
     m_AxisMode = 1;
     m_TimeZoom = -1.0f;

@@ -103,6 +103,10 @@ public:
     CPileWave* AverageRecord() const { return m_Records.empty() ? nullptr : m_Records.back().get(); }
 
 private:
+    // A pile without the default dates (now): for a load, which sets both from the file.
+    struct DatesFromTheFile {};
+    explicit CPileData(DatesFromTheFile);
+
     // Every record of the loaded file uses one remembered amplitude maximum (the step of
     // the move-up and move-down commands), so a record put back keeps the file's value.
     void ShareMaxAmplitude();

@@ -58,7 +58,7 @@ bool CPileData::LoadFile(const CString& path) {
     // The file is read into a fresh object that replaces this one only once it is complete,
     // so a file that fails leaves the open one exactly as it was. What a load takes over
     // from the loads before it (the display modes once read, the time zoom) goes along.
-    CPileData fresh;
+    CPileData fresh{DatesFromTheFile{}};  // every layout's read sets both dates
     fresh.m_ModesRead = m_ModesRead;
     fresh.m_AxisMode = m_AxisMode;
     fresh.m_HeadLocateMode = m_HeadLocateMode;
