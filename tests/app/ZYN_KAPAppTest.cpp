@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -370,4 +371,51 @@ TEST_F(StartTest, AFifoInPlaceOfTheProfilesDoesNotBlockTheStart) {
         ASSERT_EQ(::lstat(QFile::encodeName(dir.file(name)).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name;
     }
+}
+
+// A remembered project of thousands of entries: the window shows first, the panel's file
+// tree fills in the first turn of the event loop, and a program closed before that turn
+// writes the remembered list back whole.
+TEST_F(StartTest, ARememberedProjectFillsThePanelAfterTheWindowShowsAndSurvivesAnEarlyClose) {
+    const QString settings = dir.file("ZYN_KAP(DQ).xml");
+    {
+        CZYN_KAPDoc doc(settings);
+        doc.m_Project.m_ProjectPath = dir.file("remembered.KDQP");
+        for (int i = 0; i < 3000; ++i) {
+            PileFileEntry e;
+            e.Name = QString("P%1.KDQ").arg(i);
+            e.Path = dir.file(e.Name);
+            e.Date = "2024-05-01";
+            doc.m_Project.m_Files.push_back(e);
+        }
+    }
+    QFile saved(settings);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    saved.close();
+    auto fileItems = [this] {
+        const auto trees = frame()->findChildren<QTreeWidget*>();
+        int items = 0;
+        for (const QTreeWidget* tree : trees)
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) items += tree->topLevelItem(i)->childCount();
+        return items;
+    };
+
+    ResetLanguageModule();
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([&] { return std::make_unique<CModelDocument>(settings); });
+    ASSERT_TRUE(app->InitInstance({}));
+    app.reset();  // closed before the event loop ran
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), text);
+    saved.close();
+
+    app = std::make_unique<CZYN_KAPApp>(Folders());
+    app->SetDocumentFactory([&] { return std::make_unique<CModelDocument>(settings); });
+    ASSERT_TRUE(app->InitInstance({}));
+    QTest::qWait(50);
+    EXPECT_EQ(fileItems(), 3000);
+    const CZYN_KAPDoc* doc = app->Document()->ModelDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_Project.m_Files.size(), 3000u);
 }
