@@ -91,8 +91,6 @@ bool CMainFrame::OnCreate() {
     m_pPanelBar = new CViewBar(this);
     if (!m_pPanelBar->Create(panel, QString(), AFX_IDW_PANE_FIRST)) return false;
     addDockWidget(Qt::LeftDockWidgetArea, m_pPanelBar);
-    const int width = DialogUnits::ForFont(m_pPanelBar->HostedView()->font()).X(169) + 20;
-    resizeDocks({m_pPanelBar}, {width}, Qt::Horizontal);
     if (QAction* panel = CommandAction(ID_VIEW_MAIN_PANEL)) {
         panel->setCheckable(true);
         panel->setChecked(true);
@@ -110,8 +108,17 @@ bool CMainFrame::OnCreate() {
 
     // The framework's initial update of every view, now that the document is attached.
     InitialUpdateViews();
+    FitPanelBarWidth();
     UpdateCommandUI();
     return true;
+}
+
+void CMainFrame::FitPanelBarWidth() {
+    // The dialog font's width, or more when the panel's texts (translated by now) make
+    // a row wider: none of its rows then needs a horizontal scroll.
+    int width = DialogUnits::ForFont(m_pPanelBar->HostedView()->font()).X(169) + 20;
+    if (CFormMain* panel = Panel()) width = std::max(width, panel->WidestRowWidth());
+    resizeDocks({m_pPanelBar}, {width}, Qt::Horizontal);
 }
 
 void CMainFrame::InitialUpdateViews() {

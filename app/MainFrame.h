@@ -60,6 +60,8 @@ public:
     // The framework's initial update of every pane: at creation and after each file that
     // opens (the average view then points at the new file's average record).
     void InitialUpdateViews();
+    // Opens the panel bar wide enough for the panel's widest row.
+    void FitPanelBarWidth();
 
     // ---- refresh protocol ----
     // WM_REFRESH_VIEWS: code 1..7 names the views to lay out again or repaint, 10 reloads

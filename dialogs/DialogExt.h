@@ -49,6 +49,11 @@ public:
     // the first showing (a sheet creates its pages when they are first chosen).
     void EnsureInitialised();
     bool IsInitialised() const { return m_bInitDone; }
+    // Sets the texts of the language chosen (control captions, list items that differ by
+    // language) and touches no data: initialisation runs it, and a sheet runs it on each
+    // page before it measures them, so that a page is sized by the texts it will show.
+    // Running it again changes nothing. The default has no texts to set.
+    virtual void TranslateTexts() {}
 
     // The OK routing (what the default button and Enter reach).
     void accept() override;

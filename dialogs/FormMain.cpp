@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QToolTip>
@@ -93,6 +94,13 @@ CFormMain::CFormMain(QWidget* parent) : CFormViewExt(parent) {
 
 CFormMain::~CFormMain() {
     if (GetPanelHost() == this) SetPanelHost(nullptr);
+}
+
+int CFormMain::WidestRowWidth() const {
+    auto* scroll = findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget()) return minimumSizeHint().width();
+    const int frame = 2 * scroll->frameWidth();
+    return scroll->widget()->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + frame;
 }
 
 void CFormMain::BuildControls() {

@@ -53,6 +53,9 @@ public:
     void OnInitialUpdate();
     // The document's update of all views: the tree again.
     void OnUpdate() { RefreshFileTree(); }
+    // The width the panel needs so that its widest row shows whole beside the vertical
+    // scroll bar (its texts as they read now: measure after the translation).
+    int WidestRowWidth() const;
 
     // 0: data to the controls; 1: controls to data. FALSE when a value could not be read
     // (its message was shown and the data keep their previous values).

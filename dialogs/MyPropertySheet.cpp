@@ -128,9 +128,14 @@ void CMyPropertySheet::InitSheet() {
     if (m_bInitDone) return;
     m_bInitDone = true;
     const bool english = UiLanguage::IsEnglish();
-    // The page area: as large as the largest page, right of the list, below the band.
+    // The page area: as large as the largest page, right of the list, below the band. The
+    // pages are measured with the texts of the language chosen, which they otherwise set
+    // only when they are first chosen.
     QSize pageSize(300, 200);
-    for (const Page& p : m_Pages) pageSize = pageSize.expandedTo(p.page->sizeHint());
+    for (const Page& p : m_Pages) {
+        if (!p.page->IsInitialised()) p.page->TranslateTexts();
+        pageSize = pageSize.expandedTo(p.page->sizeHint());
+    }
     const int top = 10;
     const int pageLeft = kListWidth + 10;
     m_PageRect = CRect(pageLeft, top + kBandHeight, pageLeft + pageSize.width(), top + kBandHeight + pageSize.height());

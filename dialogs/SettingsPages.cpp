@@ -160,9 +160,11 @@ CSystemSetDlg::CSystemSetDlg(CZYN_KAPDoc* doc, QWidget* parent) : CDialogExt(kTe
 
 BOOL CSystemSetDlg::OnInitDialog() {
     CDialogExt::OnInitDialog();
-    TranslateDialog(this, kTemplateSystem);
+    TranslateTexts();
     return 1;
 }
+
+void CSystemSetDlg::TranslateTexts() { TranslateDialog(this, kTemplateSystem); }
 
 bool CSystemSetDlg::DoDataExchange(bool save) {
     using namespace WaveEditIds;
@@ -240,11 +242,13 @@ CDisplaySetDlg::CDisplaySetDlg(QWidget* parent)
 
 BOOL CDisplaySetDlg::OnInitDialog() {
     CDialogExt::OnInitDialog();
-    TranslateDialog(this, kTemplateDisplay);
+    TranslateTexts();
     m_pWaveButton->SetColor(m_WaveColour);
     m_pCentreButton->SetColor(m_CentreColour);
     return 1;
 }
+
+void CDisplaySetDlg::TranslateTexts() { TranslateDialog(this, kTemplateDisplay); }
 
 bool CDisplaySetDlg::DoDataExchange(bool save) {
     auto exchange = [&](int& value, QRadioButton* first, QRadioButton* second) {

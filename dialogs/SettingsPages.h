@@ -59,6 +59,7 @@ class CSystemSetDlg : public CDialogExt {
 public:
     explicit CSystemSetDlg(CZYN_KAPDoc* doc, QWidget* parent = nullptr);
     CZYN_KAPDoc* m_pDoc;
+    void TranslateTexts() override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -86,6 +87,7 @@ public:
     COLORREF m_CentreColour;
     CColorPicker* WaveButton() const { return m_pWaveButton; }
     CColorPicker* CentreButton() const { return m_pCentreButton; }
+    void TranslateTexts() override;
 
 protected:
     BOOL OnInitDialog() override;

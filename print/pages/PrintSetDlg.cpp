@@ -120,16 +120,24 @@ BOOL CPrintHeadFootTab::OnInitDialog() {
     if (m_bInitialised) return 1;
     m_bInitialised = true;
     CDialogExt::OnInitDialog();
-    TranslateDialog(this, m_bHeader ? kPrintHeader : kPrintFoot);
-    m_pPosition->clear();
-    m_pPosition->addItems(PositionNames(UiLanguage::IsEnglish()));
+    TranslateTexts();
     m_pPosition->setCurrentIndex(m_bHeader ? m_pPrintInfos->HeaderPosition : m_pPrintInfos->FooterPosition);
-    m_pSize->clear();
-    for (int i = 0; i < kPrintFontSizeCount; ++i) m_pSize->addItem(QString::number(BandPointSize(i)));
     m_pSize->setCurrentIndex(m_bHeader ? m_pPrintInfos->HeaderHeight : m_pPrintInfos->FooterHeight);
     m_pContent->installEventFilter(this);
     OnCheckClicked();
     return 1;
+}
+
+void CPrintHeadFootTab::TranslateTexts() {
+    TranslateDialog(this, m_bHeader ? kPrintHeader : kPrintFoot);
+    const QSignalBlocker positionQuiet(m_pPosition), sizeQuiet(m_pSize);
+    const int position = m_pPosition->currentIndex(), size = m_pSize->currentIndex();
+    m_pPosition->clear();
+    m_pPosition->addItems(PositionNames(UiLanguage::IsEnglish()));
+    m_pPosition->setCurrentIndex(position);
+    m_pSize->clear();
+    for (int i = 0; i < kPrintFontSizeCount; ++i) m_pSize->addItem(QString::number(BandPointSize(i)));
+    m_pSize->setCurrentIndex(size);
 }
 
 bool CPrintHeadFootTab::eventFilter(QObject* watched, QEvent* event) {
@@ -314,27 +322,37 @@ void CPrintSetDlg::Build() {
 
 BOOL CPrintSetDlg::OnInitDialog() {
     CDialogExt::OnInitDialog();
-    TranslateDialog(this, kPrintSet);
-    const bool en = UiLanguage::IsEnglish();
     AddHeaderFootTabs();
+    TranslateTexts();
     // Both tabs initialise now, so that the side check can read the footer's controls.
     m_pHeader->EnsureInitialised();
     m_pFoot->EnsureInitialised();
 
     UpdatePageNumberControls();
-    m_pPageFormat->clear();
-    m_pPageFormat->addItems({"1", ".1.", "-1-", en ? CString("Page 1") : QStringLiteral("第1页"),
-                             en ? CString("Page 1 Total 1") : QStringLiteral("第1页 共1页")});
     m_pPageFormat->setCurrentIndex(m_pPrintInfos->PageFormat);
-    m_pPagePosition->clear();
-    m_pPagePosition->addItems(en ? QStringList{"Foot Left", "Foot Mid", "Foot Rig"}
-                                 : QStringList{QStringLiteral("页脚左侧"), QStringLiteral("页脚中间"),
-                                               QStringLiteral("页脚右侧")});
     m_pPagePosition->setCurrentIndex(m_pPrintInfos->PagePosition);
     if (m_PrinterName.isEmpty()) m_PrinterName = QPrinterInfo::defaultPrinterName();
     if (auto* name = qobject_cast<QLineEdit*>(GetDlgItem(kPrinterName))) name->setText(m_PrinterName);
     UpdateData(false);
     return 1;
+}
+
+void CPrintSetDlg::TranslateTexts() {
+    TranslateDialog(this, kPrintSet);
+    m_pHeader->TranslateTexts();
+    m_pFoot->TranslateTexts();
+    const bool en = UiLanguage::IsEnglish();
+    const QSignalBlocker formatQuiet(m_pPageFormat), positionQuiet(m_pPagePosition);
+    const int format = m_pPageFormat->currentIndex(), position = m_pPagePosition->currentIndex();
+    m_pPageFormat->clear();
+    m_pPageFormat->addItems({"1", ".1.", "-1-", en ? CString("Page 1") : QStringLiteral("第1页"),
+                             en ? CString("Page 1 Total 1") : QStringLiteral("第1页 共1页")});
+    m_pPageFormat->setCurrentIndex(format);
+    m_pPagePosition->clear();
+    m_pPagePosition->addItems(en ? QStringList{"Foot Left", "Foot Mid", "Foot Rig"}
+                                 : QStringList{QStringLiteral("页脚左侧"), QStringLiteral("页脚中间"),
+                                               QStringLiteral("页脚右侧")});
+    m_pPagePosition->setCurrentIndex(position);
 }
 
 bool CPrintSetDlg::DoDataExchange(bool save) {

@@ -57,6 +57,9 @@ public:
 
     BOOL OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // The texts and the position names; the sizes' list too, so that the tab is measured
+    // with its lists filled.
+    void TranslateTexts() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +121,8 @@ public:
 
     BOOL OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // The page's texts and page-number lists, and those of its header and footer tabs.
+    void TranslateTexts() override;
 
 protected:
     // An edit of the page lost the focus: the page-setup page reads its controls; the

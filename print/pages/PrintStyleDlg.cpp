@@ -91,11 +91,13 @@ CPrintStyleDlg::CPrintStyleDlg(int templateId, CPrintInfos* infos, QWidget* pare
 
 BOOL CPrintStyleDlg::OnInitDialog() {
     CDialogExt::OnInitDialog();  // loads the boxes from the settings
-    TranslateDialog(this, PageId::kPrintStyle);
+    TranslateTexts();
     for (const StyleBox& b : kFixedColumns)
         if (auto* box = qobject_cast<QCheckBox*>(GetDlgItem(b.id))) box->setChecked(true);
     return 1;
 }
+
+void CPrintStyleDlg::TranslateTexts() { TranslateDialog(this, PageId::kPrintStyle); }
 
 bool CPrintStyleDlg::DoDataExchange(bool save) {
     if (save && IsCheckingData()) return true;   // check boxes: nothing to refuse

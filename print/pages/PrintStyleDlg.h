@@ -14,6 +14,7 @@ public:
 
     BOOL OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    void TranslateTexts() override;
 
 protected:
     CPrintStyleDlg(int templateId, CPrintInfos* infos, QWidget* parent, bool withTravellingWave);

@@ -2,7 +2,7 @@
 // program opens reads English: captions, labels, buttons, group titles, tabs, list
 // headers, menu items, tooltips and the items of its drop-down lists. The only Chinese
 // texts allowed are the ones the README lists as staying Chinese.
-#include "AppFixture.h"
+#include "EnglishAppFixture.h"
 
 #include "dialogs/DefectDlg.h"
 #include "dialogs/DialogTranslation.h"
@@ -15,7 +15,6 @@
 #include "print/pages/PrintSingle.h"
 #include "res/ResourceTables.h"
 #include "res/resource.h"
-#include "tools/lib/TestDataFiles.h"
 #include "views/SingleAnalysisView.h"
 #include "views/SortListCtrl.h"
 
@@ -37,8 +36,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <memory>
-
-static void InitLanguageResources() { Q_INIT_RESOURCE(lang); }
 
 namespace {
 
@@ -142,31 +139,10 @@ private:
     QSet<QString> m_Allowed;
 };
 
-class EnglishInterfaceTest : public AppTest {
+class EnglishInterfaceTest : public LanguageAppTest {
 protected:
     void SetUp() override {
-        // The project: two analysed files, the second with both sensors.
-        folder = dir.file("Pier");
-        QDir().mkpath(folder);
-        for (const char* name : {"A1.KDQ", "A2.KDQ"}) {
-            TestData::FileSpec spec = TestData::MakeFileSpec(1405, 3, 1024, name[1] == '2' ? 2 : 0, true);
-            spec.Analysis.PrintSampleCount = 1024;
-            spec.Analysis.PileNumber = QString(name).left(2);
-            ASSERT_TRUE(TestData::WriteFile(folder + "/" + name, spec));
-        }
-        // The program's English file beside it, chosen by the system's language.
-        InitLanguageResources();
-        QFile lng(":/lang/English.lng");
-        ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(dir.write("English.lng", lng.readAll()));
-        MakeApp(1033);
-        app->SetDocumentFactory([this] { return std::make_unique<CModelDocument>(dir.file("settings.xml")); });
-        app->SetModalRunner([this](QDialog& dlg) { return scan.Modal(dlg, "modal"); });
-        ASSERT_TRUE(app->InitInstance({}));
-        ASSERT_TRUE(UiLanguage::IsEnglish());
-        ASSERT_TRUE(frame()->OpenDocumentFile(folder + "/A1.KDQ"));
-        frame()->show();
-        QApplication::processEvents();
+        StartOnProject(true, [this](QDialog& dlg) { return scan.Modal(dlg, "modal"); });
     }
     void Command(int id) {
         frame()->UpdateCommandUI();
@@ -179,7 +155,6 @@ protected:
         return nullptr;
     }
 
-    QString folder;
     ChineseTextScan scan{ReadmeExceptions()};
 };
 

@@ -1,0 +1,184 @@
+// In both languages every text a window shows fits its widget: labels, check boxes,
+// radio buttons, push buttons and group titles of the settings sheets (page by page,
+// tab by tab), the dialogs of the menus and the report pages; and the docked main panel
+// opens wide enough for its widest row.
+#include "EnglishAppFixture.h"
+
+#include "app/ViewBar.h"
+#include "dialogs/MyPropertySheet.h"
+#include "dialogs/ResId.h"
+#include "dialogs/TabSheet.h"
+#include "print/pages/PageIds.h"
+#include "print/pages/PrintDlg.h"
+#include "res/resource.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <functional>
+#include <QToolBar>
+
+namespace {
+
+QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+// Each visible text of the window that is wider than the widget showing it.
+class CutTextScan {
+public:
+    void Window(QWidget* root, const QString& where) {
+        QApplication::processEvents();
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(root) || w->width() <= 0) continue;
+            if (qobject_cast<QToolBar*>(w->parentWidget())) continue;   // icon buttons
+            const QString at = where + " [" + QString::number(ResIdOf(w)) + " " + w->metaObject()->className() + "]";
+            const int fw = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+                Fit(at, label->text(), label->sizeHint().width(), label->width());
+            } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+                auto* button = static_cast<QAbstractButton*>(w);
+                if (!button->text().isEmpty()) Fit(at, button->text(), button->sizeHint().width(), button->width());
+            } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+                if (push->text().isEmpty()) continue;
+                const int margin = w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+                Fit(at, push->text(), push->fontMetrics().horizontalAdvance(Plain(push->text())) + margin + 2 * fw,
+                    push->width());
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                if (!group->title().isEmpty())
+                    Fit(at, group->title(), group->fontMetrics().horizontalAdvance(Plain(group->title())) + 4 * fw,
+                        group->width());
+            }
+        }
+    }
+    void Fit(const QString& where, const QString& text, int needed, int width) {
+        if (needed > width)
+            m_Faults << QString("%1: \"%2\" needs %3 px, has %4").arg(where, text).arg(needed).arg(width);
+    }
+    // A window, each settings-sheet page, and each tab of a page's tab sheet.
+    void Pages(QDialog& dialog, const QString& where) {
+        if (auto* sheet = qobject_cast<CMyPropertySheet*>(&dialog)) {
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                sheet->OnPageListClick(i);
+                Tabs(sheet, where + " page \"" + sheet->Title() + "\"");
+            }
+        } else {
+            Tabs(&dialog, where);
+        }
+    }
+    void Tabs(QWidget* window, const QString& where) {
+        Window(window, where);
+        for (CTabSheet* tabs : window->findChildren<CTabSheet*>()) {
+            if (!tabs->isVisibleTo(window)) continue;
+            for (int t = 1; t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                Window(window, where + " tab \"" + tabs->tabText(t) + "\"");
+            }
+            tabs->setCurrentIndex(0);
+        }
+    }
+    int Modal(QDialog& dialog, const QString& where) {
+        if (!dialog.isVisible()) dialog.show();
+        QApplication::processEvents();
+        const QString at = where + " / " + dialog.metaObject()->className();
+        Pages(dialog, at);
+        m_Opened << at;
+        dialog.done(IDCANCEL);
+        return IDCANCEL;
+    }
+
+    QStringList m_Faults;
+    QStringList m_Opened;
+};
+
+class TextsFitTest : public LanguageAppTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        StartOnProject(GetParam(), [this](QDialog& dlg) { return scan.Modal(dlg, where); });
+    }
+    // Runs the action; every modal dialog that comes up meanwhile, through the program's
+    // runner or its own loop, is read and closed with Cancel.
+    void ModalsOf(const QString& at, const std::function<void()>& action) {
+        where = at;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) scan.Modal(*dialog, where);
+        });
+        poll.start();
+        action();
+        poll.stop();
+        QApplication::processEvents();
+    }
+    void Command(int id) {
+        frame()->UpdateCommandUI();
+        ModalsOf("command " + QString::number(id), [&] { frame()->OnCommand(id); });
+    }
+    static CPrintDlg* VisiblePage() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* page = qobject_cast<CPrintDlg*>(w); page && page->isVisible()) return page;
+        return nullptr;
+    }
+
+    CutTextScan scan;
+    QString where;
+};
+
+std::string Language(const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Chinese"; }
+
+}  // namespace
+
+TEST_P(TextsFitTest, EverySheetPageShowsItsTextsWhole) {
+    Command(ID_VIEW_MAIN);
+    for (int id : {ID_OPTIONS_SHEET, ID_SETTINGS_SHEET}) Command(id);
+    EXPECT_EQ(scan.m_Opened.filter("CMyPropertySheet").size(), 2);
+    EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
+}
+
+TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
+    Command(ID_VIEW_MAIN);
+    for (int id : {ID_APP_ABOUT, ID_SET_CURVE_FORMAT, ID_SET_WAVE_PARA, ID_SET_AVERAGE, ID_DIGITAL_FILTER,
+                   ID_EXP_AMPLIFICATION, ID_REFINE_INDEX, ID_WAVELET_TOOL})
+        Command(id);
+    EXPECT_EQ(scan.m_Opened.size(), 8);
+    for (int id : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+        Command(id);
+        CPrintDlg* page = VisiblePage();
+        ASSERT_NE(page, nullptr) << id;
+        scan.Window(page, "report page " + QString::number(id));
+        if (id == ID_REPORT_PROJECT) {
+            auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
+            ASSERT_TRUE(style && style->isVisible());
+            ModalsOf("project style", [&] { style->click(); });
+        }
+        if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(scan.m_Opened.filter("CProStyle").size() > 0);
+    EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
+}
+
+// The docked panel opens wide enough for its widest row, with its texts as they read in
+// the language chosen: nothing of it needs a horizontal scroll.
+TEST_P(TextsFitTest, ThePanelOpensWideEnoughForItsWidestRow) {
+    frame()->resize(1600, 1000);
+    QApplication::processEvents();
+    auto* area = frame()->PanelBar()->HostedView()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* content = area->widget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_GE(area->viewport()->width(), content->minimumSizeHint().width());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    scan.Window(content, "panel");
+    EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextsFitTest, ::testing::Bool(), Language);
