@@ -203,6 +203,43 @@ std::vector<std::pair<CString, CString>> CSingleAnalysisView::PeakTableRows() co
     return rows;
 }
 
+std::vector<CSingleAnalysisView::PeakTableText> CSingleAnalysisView::LayOutPeakTable(CDC& dc, int panelWidth) const {
+    const auto rows = PeakTableRows();
+    std::vector<PeakTableText> texts;
+    if (rows.empty()) return texts;
+    constexpr int kMargin = 2;       // left of the labels, and kept clear at the right edge
+    constexpr int kSmallest = 9;     // the font height below which the table stays cut
+    for (int height = 15; height >= kSmallest; --height) {
+        dc.SelectFont(GdiFont{"Arial", height, 400});
+        CRect measure(kMargin, 0, 100, 25);
+        dc.DrawText(rows.front().first, measure, DT_SINGLELINE | DT_CALCRECT);
+        const int h = measure.Height();
+        const int w = measure.Width();
+        texts.clear();
+        bool fits = true;
+        float y = float(SaturatingTrunc(float(h) * 0.4f));
+        for (const auto& [label, value] : rows) {
+            const int top = SaturatingTrunc(y);
+            const CSize labelSize = dc.GetTextExtent(label);
+            // The trailing blanks of a value are not seen, so they may pass the edge.
+            CString shown = value;
+            while (shown.endsWith(u' ')) shown.chop(1);
+            const int valueWidth = dc.GetTextExtent(shown).cx;
+            const int labelRight = kMargin + labelSize.cx;
+            int x = std::min(w + kMargin, panelWidth - kMargin - valueWidth);
+            if (x < labelRight) {   // the value (from its colon) would cover the label
+                fits = false;
+                x = labelRight;
+            }
+            texts.push_back({label, CRect(kMargin, top, labelRight, top + labelSize.cy)});
+            texts.push_back({value, CRect(x, top, x + valueWidth, top + labelSize.cy)});
+            y += float(h) * 0.8f;
+        }
+        if (fits) break;
+    }
+    return texts;
+}
+
 void CSingleAnalysisView::PaintSpectrum(CDC& dc) {
     const CRect client = ClientRect();
     const CPoint scroll = GetScrollPosition();
@@ -223,19 +260,7 @@ void CSingleAnalysisView::PaintSpectrum(CDC& dc) {
             mem.SetBkMode(TRANSPARENT);
             mem.SelectFont(GdiFont{"Arial", 15, 400});
             mem.SetTextColor(LineStyleTable[3].colour);
-            const auto rows = PeakTableRows();
-            if (!rows.empty()) {
-                CRect measure(2, 0, 100, 25);
-                mem.DrawText(rows.front().first, measure, DT_SINGLELINE | DT_CALCRECT);
-                const int h = measure.Height();
-                const int w = measure.Width();
-                float y = float(SaturatingTrunc(float(h) * 0.4f));
-                for (const auto& [label, value] : rows) {
-                    mem.TextOut(2, SaturatingTrunc(y), label);
-                    mem.TextOut(w + 2, SaturatingTrunc(y), value);
-                    y += float(h) * 0.8f;
-                }
-            }
+            for (const PeakTableText& t : LayOutPeakTable(mem, panel.Width())) mem.TextOut(t.rect.left, t.rect.top, t.text);
         }
         dc.BitBlt(panel.left + scroll.x, panel.top + scroll.y, panel.Width(), panel.Height(), table, 0, 0);
     }

@@ -96,6 +96,15 @@ public:
     std::vector<std::pair<CString, CString>> PeakTableRows() const;
     // The peak-table panel in client coordinates.
     CRect PeakTableRect() const;
+    // Where the peak table's texts go in a panel of the given width, in the font it
+    // selects into dc: each value at the value column (right of the first label, as wide
+    // as it), moved left beside its own label when it would pass the panel's right edge,
+    // and the font made smaller only when a row does not fit even so.
+    struct PeakTableText {
+        CString text;
+        CRect rect;   // panel coordinates: the text's extent from where it is drawn
+    };
+    std::vector<PeakTableText> LayOutPeakTable(CDC& dc, int panelWidth) const;
 
     // ---- Bitmap export ----
     // The proposed file name: pile number, "_", index + 1, with "." and the characters

@@ -232,6 +232,36 @@ TEST_F(SpectrumPage, ThePeakTableShowsSevenRowsAndTheMouseFrequency) {
     EXPECT_EQ(lines, 7);
 }
 
+// A five-digit frequency (the mouse at the last bins) stays inside the peak table: every
+// label and value ends left of the panel's right edge, no value runs into its label, and
+// nothing is painted in the panel's last column.
+TEST_F(SpectrumPage, ThePeakTableKeepsWideValuesInsideItsPanel) {
+    QTest::mouseMove(view->viewport(), At(510));
+    Paint();
+    const auto rows = view->PeakTableRows();
+    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_TRUE(rows[4].second.trimmed().startsWith(":249")) << rows[4].second.toStdString();
+
+    const CRect panel = view->PeakTableRect();
+    QImage table = CDC::CreateCompatibleBitmap(panel.Width(), panel.Height());
+    CDC dc(&table);
+    const auto texts = view->LayOutPeakTable(dc, panel.Width());
+    ASSERT_EQ(texts.size(), 2 * rows.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        EXPECT_LE(t.rect.right, panel.Width() - 2) << t.text.toStdString();
+        EXPECT_GE(t.rect.left, 2) << t.text.toStdString();
+        if (i % 2 == 1) EXPECT_GE(t.rect.left, texts[i - 1].rect.right) << t.text.toStdString();
+    }
+    EXPECT_EQ(texts[9].text.trimmed(), rows[4].second.trimmed());
+    // The font stays the table's own while the values fit beside their labels.
+    EXPECT_EQ(dc.CurrentFont().height, 15);
+
+    const QImage page = Grab();
+    for (int y = panel.top; y < panel.bottom; ++y)
+        ASSERT_EQ(page.pixel(panel.right - 1, y) & 0xFFFFFF, 0xFFFFFFu) << "ink at the right edge, y " << y;
+}
+
 TEST_F(SpectrumPage, ContextMenuGreying) {
     auto enabled = [this] {
         std::unique_ptr<QMenu> menu(view->BuildContextMenu());
