@@ -3,6 +3,7 @@
 #include "app/FrameDocument.h"
 #include "app/LanguageModule.h"
 #include "app/MainFrame.h"
+#include "app/ViewBar.h"
 #include "app/ModelDocument.h"
 #include "app/ZYN_KAPApp.h"
 #include "platform/FileException.h"
@@ -13,6 +14,8 @@
 #include "support/TempDir.h"
 
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -85,6 +88,18 @@ public:
     void ShowDigitalFilterDialog() override { ++filterDialogs; }
     void ShowExpAmplificationDialog() override { ++amplificationDialogs; }
 };
+
+// The docked panel's content fits its scroll area: none of its rows needs a horizontal
+// scroll. Gives the content (null when the panel has none).
+inline QWidget* ExpectPanelNeedsNoHorizontalScroll(CMainFrame* frame) {
+    auto* area = frame->PanelBar()->HostedView()->findChild<QScrollArea*>();
+    EXPECT_NE(area, nullptr);
+    if (!area || !area->widget()) return nullptr;
+    EXPECT_GE(area->viewport()->width(), area->widget()->minimumSizeHint().width());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    return area->widget();
+}
 
 class AppTest : public ::testing::Test {
 protected:

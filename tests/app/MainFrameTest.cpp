@@ -491,13 +491,7 @@ TEST_F(FrameTest, ThePanelOpensWideEnoughForItsWidestRow) {
     frame()->resize(1600, 1000);
     frame()->show();
     QApplication::processEvents();
-    auto* area = frame()->PanelBar()->HostedView()->findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
-    QWidget* content = area->widget();
-    ASSERT_NE(content, nullptr);
-    EXPECT_GE(area->viewport()->width(), content->minimumSizeHint().width());
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_NE(ExpectPanelNeedsNoHorizontalScroll(frame()), nullptr);
 }
 
 TEST_F(FrameTest, DroppedLocalFilesOpenAndOthersAreRefused) {

@@ -4,7 +4,6 @@
 // opens wide enough for its widest row.
 #include "EnglishAppFixture.h"
 
-#include "app/ViewBar.h"
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/ResId.h"
 #include "dialogs/TabSheet.h"
@@ -19,8 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <functional>
@@ -170,13 +167,8 @@ TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
 TEST_P(TextsFitTest, ThePanelOpensWideEnoughForItsWidestRow) {
     frame()->resize(1600, 1000);
     QApplication::processEvents();
-    auto* area = frame()->PanelBar()->HostedView()->findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
-    QWidget* content = area->widget();
+    QWidget* content = ExpectPanelNeedsNoHorizontalScroll(frame());
     ASSERT_NE(content, nullptr);
-    EXPECT_GE(area->viewport()->width(), content->minimumSizeHint().width());
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     scan.Window(content, "panel");
     EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
 }
