@@ -149,7 +149,7 @@ TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
         Command(id);
         CPrintDlg* page = VisiblePage();
         ASSERT_NE(page, nullptr) << id;
-        scan.Window(page, "report page " + QString::number(id));
+        scan.Tabs(page, "report page " + QString::number(id));
         if (id == ID_REPORT_PROJECT) {
             auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
             ASSERT_TRUE(style && style->isVisible());
