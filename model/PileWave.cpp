@@ -89,6 +89,46 @@ bool GainSlope(int start, int end, int gain, float& k) {
     return true;
 }
 
+// The factors GainFactor(k, i, start) of the count samples from `from` on: the same floats
+// at a fraction of the cost of one std::exp each. Ramp sample m (= i - start + 1) has the
+// exponent e = k m rounded to float, so exp(e) = exp(k m0) exp(k j) exp(r) for m = m0 + j
+// with r = e - k m below 2^-18: exp(k m0) is taken once a run of samples, exp(k j) from a
+// table of the run's length made by products, exp(r) as 1 + r + r^2 / 2; together within
+// 2^-43 of exp(e). A factor is kept when every double that close rounds to the same float,
+// for then std::exp's own result (as close) rounds to it too; a run with any other factor
+// is computed by std::exp itself.
+[[gnu::target_clones("avx2", "default")]] void GainFactors(float k, int start, int from, int count, float* out) {
+    constexpr int kRun = 256;
+    constexpr double kMargin = 0x1p-38;
+    const double kd = double(k);
+    // The table's products drift by about an ulp each: kRun of them stay far inside the margin.
+    double table[kRun];
+    table[0] = 1.0;
+    const double step = std::exp(kd);
+    for (int j = 1; j < kRun; ++j) table[j] = table[j - 1] * step;
+    double scaled[kRun];
+    for (int done = 0; done < count; done += kRun) {
+        const int length = std::min(kRun, count - done);
+        const int m0 = from + done - start + 1;  // the ramp's sample number of the run's first
+        const double head = std::exp(kd * double(m0));
+        for (int j = 0; j < length; ++j) scaled[j] = head * table[j];
+        float* run = out + done;
+        int doubtful = 0;
+        for (int j = 0; j < length; ++j) {
+            const int m = m0 + j;
+            const float exponent = k * float(m);  // as GainFactor computes it
+            const double r = double(exponent) - kd * double(m);
+            const double e = scaled[j] * (1.0 + r * (1.0 + r * 0.5));
+            const float lo = float(e * (1.0 - kMargin));
+            const float hi = float(e * (1.0 + kMargin));
+            run[j] = lo;
+            doubtful |= int(lo != hi);
+        }
+        if (doubtful)
+            for (int j = 0; j < length; ++j) run[j] = GainFactor(k, from + done + j, start);
+    }
+}
+
 }  // namespace
 
 void CPileWave::UpdateDisplayCurves() {
@@ -115,8 +155,10 @@ void CPileWave::UpdateDisplayCurves() {
     const std::size_t rampEnd = std::min(std::size_t(m_End), n);  // the toe may lie past the last sample
     std::copy(v1, v1 + start, x1);
     std::copy(v2, v2 + start, x2);
+    // The factors go into x1 first, then scale both curves.
+    if (start < rampEnd) GainFactors(k, m_GainStart, int(start), int(rampEnd - start), x1 + start);
     for (std::size_t i = start; i < rampEnd; ++i) {
-        const float factor = GainFactor(k, int(i), m_GainStart);
+        const float factor = x1[i];
         x1[i] = v1[i] * factor;
         x2[i] = v2[i] * factor;
     }
@@ -132,7 +174,13 @@ void CPileWave::ApplyExponentialGain(int start, int end, int n, int gain, float*
     float k = 0.0f;
     if (x == nullptr || !GainSlope(start, end, gain, k)) return;
     const int rampEnd = end < n ? end : n;  // the toe may lie past the last sample
-    for (int i = start; i < rampEnd; ++i) x[i] = x[i] * GainFactor(k, i, start);
+    constexpr int kBatch = 1024;
+    float factors[kBatch];
+    for (int i = start; i < rampEnd; i += kBatch) {
+        const int count = std::min(kBatch, rampEnd - i);
+        GainFactors(k, start, i, count, factors);
+        for (int j = 0; j < count; ++j) x[i + j] = x[i + j] * factors[j];
+    }
     const float g = float(gain);
     for (int i = end; i < n; ++i) x[i] = x[i] * g;
 }

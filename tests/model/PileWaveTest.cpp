@@ -135,6 +135,42 @@ TEST(ExponentialGain, WorkedExample) {
         EXPECT_EQ(x[std::size_t(i)], float(std::exp(double(k * float(i + 1))))) << i;
 }
 
+TEST(ExponentialGain, EveryFactorIsTheFloatOfItsOwnExponential) {
+    // Long and short ramps, small and huge gains, ramps cut off by the last sample: each
+    // factor is float(exp(double(k x m))) exactly, in the display copies as in a curve
+    // gained in place, for V1 and V2 alike.
+    struct Ramp { int start, end, gain; } ramps[] = {
+        {0, 1, 2}, {0, 2, 3}, {5, 21, 17}, {100, 4095, 3}, {0, 4095, 2147483647}, {2000, 2300, 65535},
+        {4000, 100000, 1000}, {1, 9, 1000000}, {300, 2600, 2}, {0, 4096, 5},
+    };
+    constexpr int n = 4096;
+    std::vector<float> v1(n), v2(n);
+    for (int i = 0; i < n; ++i) {
+        v1[std::size_t(i)] = std::sin(0.01f * float(i)) + 0.25f;
+        v2[std::size_t(i)] = -0.5f + float(i % 7) * 0.125f;
+    }
+    for (const Ramp& r : ramps) {
+        const float k = float(std::log(double(r.gain))) / float(std::int64_t(r.end) - r.start + 1);
+        std::vector<float> x(n, 1.0f);
+        CPileWave::ApplyExponentialGain(r.start, r.end, n, r.gain, x.data());
+        CPileWave w;
+        w.m_Gain = r.gain;
+        w.m_GainStart = r.start;
+        w.m_End = r.end;
+        w.SetCurves(n, v1.data(), v2.data());
+        int wrong = 0;
+        for (int i = r.start; i < std::min(r.end, n); ++i) {
+            const float factor = float(std::exp(double(k * float(i - r.start + 1))));
+            const std::size_t s = std::size_t(i);
+            const float d1 = v1[s] * factor, d2 = v2[s] * factor;
+            wrong += std::memcmp(&x[s], &factor, sizeof factor) != 0;
+            wrong += std::memcmp(&w.m_pDisplayV1[s], &d1, sizeof d1) != 0;
+            wrong += std::memcmp(&w.m_pDisplayV2[s], &d2, sizeof d2) != 0;
+        }
+        EXPECT_EQ(wrong, 0) << "ramp " << r.start << ".." << r.end << " gain " << r.gain;
+    }
+}
+
 TEST(ExponentialGain, CasesThatChangeNothingOrPart) {
     struct Case { int s, e, g; int firstChanged; const char* what; } cases[] = {
         {0, 10, 1, -1, "gain 1"},
