@@ -43,6 +43,15 @@ std::vector<CPoint> CurvePoints(const std::vector<float>& curve, int v, float st
     return pts;
 }
 
+// The record's background in the coordinates DrawWave draws in: on screen the picture
+// starts at the view's top; one pixel wider to the left.
+CRect WaveBackground(const CPileWave& r, bool screen) {
+    CRect background = r.m_ViewRect;
+    if (screen) background.OffsetRect(0, -r.m_ViewRect.top);
+    background.left -= 1;
+    return background;
+}
+
 }  // namespace
 
 COLORREF CPileWave::CentreLinePenColour() {
@@ -80,8 +89,13 @@ int CPileWave::RenderWave(CDC& dc, BOOL print) {
         m_V2Colour = CurveFormatAt(CurveV2).Color;
         m_FillColour = kScreenFill;
     }
-    // The picture of the last rendering is drawn over again while its size holds.
-    CDC::ReuseCompatibleBitmap(m_WaveBitmap, m_ViewRect.Width(), m_ViewRect.Height());
+    // The picture of the last rendering is drawn over again while its size holds. Its white
+    // fill is left out when the background DrawWave paints first covers every pixel.
+    const int width = m_ViewRect.Width(), height = m_ViewRect.Height();
+    const CRect background = WaveBackground(*this, !dc.IsPrinting());
+    const bool covered = background.left <= 0 && background.top <= 0 && background.right >= width &&
+                         background.bottom >= height;
+    CDC::ReuseCompatibleBitmap(m_WaveBitmap, width, height, !covered);
     if (m_WaveBitmap.isNull()) return 0;
     {
         CDC mem(&m_WaveBitmap, dc);
@@ -132,9 +146,7 @@ int CPileWave::DrawWave(CDC& mem, CPileWave& r, CDC& target) {
     const CRect view = moved(r.m_ViewRect);
     const CRect plot = moved(r.m_PlotRect);
 
-    CRect background = view;
-    background.left -= 1;
-    mem.FillSolidRect(background, (r.m_bAverage || (r.m_RecordNo % 2) == 0) ? kWhite : kGrey);
+    mem.FillSolidRect(WaveBackground(r, screen), (r.m_bAverage || (r.m_RecordNo % 2) == 0) ? kWhite : kGrey);
 
     const GdiPen framePen = MakeCurvePen(CurveFormatAt(CurveTimeAxis), k);
     const GdiPen oldPen = mem.SelectPen(framePen);

@@ -106,8 +106,9 @@ public:
     // The same in image, whose memory is kept when it already has that size and format
     // (it is filled white again); otherwise the old picture is let go and one of the new
     // size is made, from a picture given back earlier when one of that size is at hand.
-    // True when the picture was made anew.
-    static bool ReuseCompatibleBitmap(QImage& image, int width, int height);
+    // True when the picture was made anew. A caller that paints every pixel opaque passes
+    // fillWhite false: the picture's pixels are then left as they were (or undefined).
+    static bool ReuseCompatibleBitmap(QImage& image, int width, int height, bool fillWhite = true);
     // Gives a picture that is no longer needed back for later pictures of its size (fresh
     // memory costs a page fault every 4 KB, which is most of the cost of a first drawing);
     // image is left null. A few megabytes are kept at most.

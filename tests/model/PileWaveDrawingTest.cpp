@@ -469,6 +469,40 @@ TEST_F(PileWaveRender, APictureIsReusedWhileItsSizeHoldsAndRemadeWhenItChanges) 
     EXPECT_EQ(w.m_Readout1.m_Bitmap.size(), QSize(w.m_Readout1.m_Rect.Width(), w.m_Readout1.m_Rect.Height()));
 }
 
+TEST_F(PileWaveRender, APictureDrawsEveryPixelWhateverItHeldBefore) {
+    // Panes at the origin, below another one, right of the picture's left edge (where the
+    // background leaves a column to the white fill), on screen and printed: a picture that
+    // held other pixels renders as a new one, with nothing of what it held left.
+    struct Case { CRect pane; bool printing; } cases[] = {
+        {{0, 0, 800, 240}, false}, {{0, 100, 800, 340}, false}, {{5, 0, 805, 240}, false},
+        {{0, 0, 800, 240}, true}, {{0, 100, 800, 340}, true},
+    };
+    constexpr unsigned kScribble = 0xFFFF00FFu;  // a colour no drawing uses
+    for (const Case& c : cases) {
+        QImage pane = CDC::CreateCompatibleBitmap(900, 400);
+        CDC dc(&pane, 96, 96, c.printing);
+        CPileWave fresh, reused;
+        for (CPileWave* w : {&fresh, &reused}) {
+            Fill(*w, 1024, 0.5f, -0.25f, 600);
+            w->m_RecordNo = 1;
+            w->LayoutWave(c.pane.left, c.pane.top, c.pane.right, c.pane.bottom);
+        }
+        reused.m_WaveBitmap = QImage(c.pane.Width(), c.pane.Height(), QImage::Format_RGB32);
+        reused.m_WaveBitmap.fill(kScribble);
+        ASSERT_EQ(fresh.RenderWave(dc, c.printing), 1);
+        ASSERT_EQ(reused.RenderWave(dc, c.printing), 1);
+        ASSERT_EQ(reused.m_WaveBitmap.size(), fresh.m_WaveBitmap.size());
+        int differ = 0, scribbled = 0;
+        for (int y = 0; y < fresh.m_WaveBitmap.height(); ++y)
+            for (int x = 0; x < fresh.m_WaveBitmap.width(); ++x) {
+                differ += reused.m_WaveBitmap.pixel(x, y) != fresh.m_WaveBitmap.pixel(x, y);
+                scribbled += reused.m_WaveBitmap.pixel(x, y) == kScribble;
+            }
+        EXPECT_EQ(differ, 0) << c.pane.left << "," << c.pane.top << " printing " << c.printing;
+        EXPECT_EQ(scribbled, 0) << c.pane.left << "," << c.pane.top << " printing " << c.printing;
+    }
+}
+
 TEST_F(PileWaveRender, EveryPaintShowsTheCurrentSketchAndReadouts) {
     CPileWave w;
     Fill(w, 1024, 0.5f, -0.25f, 600);
