@@ -33,6 +33,20 @@ bool RunKeyringJob(QKeychain::Job& job) {
     loop.exec();
     return job.error() == QKeychain::NoError;
 }
+
+// The login for the user type (0 LAN, 1 public).
+OdbcConnectionString::SqlServerLogin DatabaseSqlServerLogin(const DatabaseSettings& settings, int userType,
+                                                            const CString& password) {
+    OdbcConnectionString::SqlServerLogin login;
+    login.Driver = settings.Driver;
+    login.Server = ServerFor(settings, userType);
+    login.Port = settings.Port;
+    login.User = settings.Login;
+    login.Password = password;
+    login.Encrypt = userType == 1 ? settings.PublicEncrypt : settings.LanEncrypt;
+    login.CaFile = settings.CaFile;
+    return login;
+}
 }  // namespace
 
 DatabaseSettings LoadDatabaseSettings(const CString& iniPath) {
@@ -75,23 +89,6 @@ bool StoreDatabasePassword(const CString& password, const CString& fallbackFile)
     QDir().mkpath(QFileInfo(fallbackFile).absolutePath());
     return WholeFile::Write(fallbackFile, password.toUtf8(), WholeFile::Links::Refuse, WholeFile::Access::OwnerOnly)
         .ok();
-}
-
-OdbcConnectionString::SqlServerLogin DatabaseSqlServerLogin(const DatabaseSettings& settings, int userType,
-                                                            const CString& password) {
-    OdbcConnectionString::SqlServerLogin login;
-    login.Driver = settings.Driver;
-    login.Server = ServerFor(settings, userType);
-    login.Port = settings.Port;
-    login.User = settings.Login;
-    login.Password = password;
-    login.Encrypt = userType == 1 ? settings.PublicEncrypt : settings.LanEncrypt;
-    login.CaFile = settings.CaFile;
-    return login;
-}
-
-CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password) {
-    return OdbcConnectionString::ForSqlServer(DatabaseSqlServerLogin(settings, userType, password));
 }
 
 StoredDatabaseLogin::StoredDatabaseLogin(const CString& settingsFile, const CString& passwordFile)

@@ -30,13 +30,6 @@ CString ReadDatabasePassword(const CString& fallbackFile);
 // alone. False when neither could take it.
 bool StoreDatabasePassword(const CString& password, const CString& fallbackFile);
 
-// The login for the user type (0 LAN, 1 public) and its connection string; the string is
-// empty, after nothing is shown, when the server is not set or a value cannot be quoted.
-// An encrypted login's string connects only while its FreeTDS configuration is in use.
-OdbcConnectionString::SqlServerLogin DatabaseSqlServerLogin(const DatabaseSettings& settings, int userType,
-                                                            const CString& password);
-CString DatabaseConnectionString(const DatabaseSettings& settings, int userType, const CString& password);
-
 // The login of one upload: the connection string for the user type chosen in the
 // commission dialog, and word of an upload that went through.
 class DatabaseLogin {
