@@ -21,9 +21,6 @@
 
 #include <algorithm>
 
-namespace {
-}  // namespace
-
 CSingleAnalysisView::CSingleAnalysisView(QWidget* parent) : CBaseView(parent) {
     // OnCreate: the curve tabs exist from the start; the lists and buttons come with the
     // first spectrum layout.
@@ -258,7 +255,6 @@ void CSingleAnalysisView::PaintSpectrum(CDC& dc) {
         {
             CDC mem(&table, dc);
             mem.SetBkMode(TRANSPARENT);
-            mem.SelectFont(GdiFont{"Arial", 15, 400});
             mem.SetTextColor(LineStyleTable[3].colour);
             for (const PeakTableText& t : LayOutPeakTable(mem, panel.Width())) mem.TextOut(t.rect.left, t.rect.top, t.text);
         }
