@@ -14,6 +14,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// The window a question belongs to: the modal dialog in front, else the active window,
+// else the window holding the focus, else the frontmost visible window of the program (a
+// page or dialog shown over its hidden or inactive main window before the main window).
+// Without a window manager no window may be active; a box without a parent would then
+// be a top-level window of its own, and closing it could end the program.
 QWidget* AskingWindow() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (QWidget* active = QApplication::activeWindow()) return active;
@@ -28,6 +35,8 @@ QWidget* AskingWindow() {
     }
     return found;
 }
+
+}  // namespace
 
 int QtPromptService::OwnMessageBox(const CString& text, const CString& caption, bool showCancel) {
     CMyMBox box(text, caption, showCancel ? 1 : 0, AskingWindow());

@@ -3,15 +3,6 @@
 // box, both modal over the window that asks; the save dialog and the shell's "open".
 #include "platform/PromptService.h"
 
-class QWidget;
-
-// The window a question belongs to: the modal dialog in front, else the active window,
-// else the window holding the focus, else the frontmost visible window of the program (a
-// page or dialog shown over its hidden or inactive main window before the main window).
-// Without a window manager no window may be active; a box without a parent would then
-// be a top-level window of its own, and closing it could end the program.
-QWidget* AskingWindow();
-
 class QtPromptService : public PromptService {
 public:
     int OwnMessageBox(const CString& text, const CString& caption, bool showCancel) override;
