@@ -104,8 +104,8 @@ private:
     OpenDialog m_OpenDialog;
     ModalRunner m_ModalRunner;
     CString m_LastDialogFolder;
-    bool m_bOpenCancelled = false;
-    QuitHandler m_QuitHandler;   // the last open stopped at the save question's Cancel
+    bool m_bOpenCancelled = false;   // the last open stopped at the save question's Cancel
+    QuitHandler m_QuitHandler;
     std::unique_ptr<FrameDocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -50,9 +50,8 @@ CPrintSingle::CPrintSingle(CPrintInfos* infos, ReportPageHost& host, QWidget* pa
     for (const Labelled& f : {Labelled{kTopDesign, "设计桩顶标高(m)", IDC_RP_TOP_DESIGN_LABEL},
                               Labelled{kToeDesign, "设计桩端标高(m)", IDC_RP_TOE_DESIGN_LABEL},
                               Labelled{kTopMeasured, "实测桩顶标高(m)", IDC_RP_TOP_MEASURED_LABEL}}) {
-        const int id = f.id;
         eg->addWidget(MakeLabel(this, f.labelId, QString::fromUtf8(f.text)), row, 0);
-        eg->addWidget(MakeEdit(this, id), row++, 1);
+        eg->addWidget(MakeEdit(this, f.id), row++, 1);
     }
     PileGrid()->addWidget(elevations, 11, 0, 1, 4);
     SetResId(SettingsGrid()->parentWidget(), kSingleSettingsGroup);
