@@ -223,17 +223,9 @@ CPrintSetDlg::CPrintSetDlg(int templateId, CPrintInfos* infos, QWidget* parent)
     m_pFoot->hide();
     // The tabs are there from the start, so that the page's size hint (by which a sheet
     // sizes itself before the page initialises) holds the header and footer tabs.
-    AddHeaderFootTabs();
-}
-
-void CPrintSetDlg::AddHeaderFootTabs() {
-    if (!m_bFirstInit) return;
     const bool en = UiLanguage::IsEnglish();
-    if (m_pTabSheet->GetPageCount() < CTabSheet::kMaxPages) {
-        m_pTabSheet->AddPage(en ? CString("Header") : QStringLiteral("页眉"), m_pHeader, kPrintHeader);
-        m_pTabSheet->AddPage(en ? CString("Footer") : QStringLiteral("页脚"), m_pFoot, kPrintFoot);
-    }
-    m_bFirstInit = 0;
+    m_pTabSheet->AddPage(en ? CString("Header") : QStringLiteral("页眉"), m_pHeader, kPrintHeader);
+    m_pTabSheet->AddPage(en ? CString("Footer") : QStringLiteral("页脚"), m_pFoot, kPrintFoot);
     m_pTabSheet->Show();
 }
 
@@ -322,7 +314,6 @@ void CPrintSetDlg::Build() {
 
 BOOL CPrintSetDlg::OnInitDialog() {
     CDialogExt::OnInitDialog();
-    AddHeaderFootTabs();
     TranslateTexts();
     // Both tabs initialise now, so that the side check can read the footer's controls.
     m_pHeader->EnsureInitialised();

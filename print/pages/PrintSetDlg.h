@@ -140,9 +140,6 @@ private:
     CPrintInfos* m_pPrintInfos;
     QComboBox* m_pPageFormat = nullptr;
     QComboBox* m_pPagePosition = nullptr;
-    BYTE m_bFirstInit = 1;
-    // The header and footer tabs, added once.
-    void AddHeaderFootTabs();
     QWidget* m_pSetupPanel = nullptr;
     CString m_PrinterName;
 };
