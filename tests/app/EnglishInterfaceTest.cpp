@@ -7,7 +7,6 @@
 #include "dialogs/DefectDlg.h"
 #include "dialogs/DialogTranslation.h"
 #include "dialogs/FormMain.h"
-#include "dialogs/MyPropertySheet.h"
 #include "dialogs/ResId.h"
 #include "print/pages/PageIds.h"
 #include "print/pages/PrintDlg.h"
@@ -32,7 +31,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <memory>
@@ -66,7 +64,6 @@ public:
     explicit ChineseTextScan(QSet<QString> allowed) : m_Allowed(std::move(allowed)) {}
 
     void Window(QWidget* root, const QString& where) {
-        ++m_Windows;
         if (root->isWindow()) Check(where + " caption", root->windowTitle());
         for (QWidget* w : root->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(root)) continue;
@@ -102,38 +99,7 @@ public:
         if (text.contains(ChineseCharacter()) && !m_Allowed.contains(text)) m_Faults << where + ": " + text;
     }
 
-    // Every modal dialog that comes up while the action runs is read (a settings sheet
-    // page by page) and closed with Cancel.
-    void ModalsOf(const QString& where, const std::function<void()>& action) {
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [this, &where] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) Modal(*dialog, where);
-        });
-        poll.start();
-        action();
-        poll.stop();
-    }
-    int Modal(QDialog& dialog, const QString& where) {
-        if (!dialog.isVisible()) dialog.show();
-        QApplication::processEvents();
-        const QString at = where + " / " + dialog.metaObject()->className();
-        if (auto* sheet = qobject_cast<CMyPropertySheet*>(&dialog)) {
-            for (int i = 0; i < sheet->GetPageCount(); ++i) {
-                sheet->OnPageListClick(i);
-                Window(sheet, at + " page " + QString::number(i));
-            }
-        } else {
-            Window(&dialog, at);
-        }
-        m_Opened << at;
-        dialog.done(IDCANCEL);
-        return IDCANCEL;
-    }
-
     QStringList m_Faults;
-    QStringList m_Opened;
-    int m_Windows = 0;
 
 private:
     QSet<QString> m_Allowed;
@@ -142,17 +108,8 @@ private:
 class EnglishInterfaceTest : public LanguageAppTest {
 protected:
     void SetUp() override {
-        StartOnProject(true, [this](QDialog& dlg) { return scan.Modal(dlg, "modal"); });
-    }
-    void Command(int id) {
-        frame()->UpdateCommandUI();
-        scan.ModalsOf("command " + QString::number(id), [&] { frame()->OnCommand(id); });
-        QApplication::processEvents();
-    }
-    static CPrintDlg* VisiblePage() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* page = qobject_cast<CPrintDlg*>(w); page && page->isVisible()) return page;
-        return nullptr;
+        modals.read = [this](QWidget& window, const QString& where) { scan.Window(&window, where); };
+        StartOnProject(true);
     }
 
     ChineseTextScan scan{ReadmeExceptions()};
@@ -202,7 +159,7 @@ TEST_F(EnglishInterfaceTest, EveryWindowReadsEnglishButTheTextsTheReadmeLists) {
         if (id == ID_REPORT_PROJECT) {
             auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
             ASSERT_TRUE(style && style->isVisible());
-            scan.ModalsOf("project style", [&] { style->click(); });
+            modals.During("project style", [&] { style->click(); });
         }
         if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
         QApplication::processEvents();
@@ -211,8 +168,8 @@ TEST_F(EnglishInterfaceTest, EveryWindowReadsEnglishButTheTextsTheReadmeLists) {
     // Each of them was really opened.
     for (const char* kind : {"CAboutDlg", "CMyPropertySheet", "CSetCurFormat", "CSetWaveParaDlg", "CAverageDlg",
                              "CDigitalFilterDlg", "CIndexEnlarge", "CReFineIndexDlg", "CWaveletDlg", "CProStyle"})
-        EXPECT_TRUE(scan.m_Opened.filter(kind).size() > 0) << kind << " was not opened";
-    EXPECT_EQ(scan.m_Opened.filter("CMyPropertySheet").size(), 2);
+        EXPECT_TRUE(modals.opened.filter(kind).size() > 0) << kind << " was not opened";
+    EXPECT_EQ(modals.opened.filter("CMyPropertySheet").size(), 2);
     EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
 }
 

@@ -4,7 +4,6 @@
 // opens wide enough for its widest row.
 #include "EnglishAppFixture.h"
 
-#include "dialogs/MyPropertySheet.h"
 #include "dialogs/ResId.h"
 #include "dialogs/TabSheet.h"
 #include "print/pages/PageIds.h"
@@ -19,8 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTimer>
-#include <functional>
 #include <QToolBar>
 
 namespace {
@@ -59,17 +56,7 @@ public:
         if (needed > width)
             m_Faults << QString("%1: \"%2\" needs %3 px, has %4").arg(where, text).arg(needed).arg(width);
     }
-    // A window, each settings-sheet page, and each tab of a page's tab sheet.
-    void Pages(QDialog& dialog, const QString& where) {
-        if (auto* sheet = qobject_cast<CMyPropertySheet*>(&dialog)) {
-            for (int i = 0; i < sheet->GetPageCount(); ++i) {
-                sheet->OnPageListClick(i);
-                Tabs(sheet, where + " page \"" + sheet->Title() + "\"");
-            }
-        } else {
-            Tabs(&dialog, where);
-        }
-    }
+    // A window and each tab of its tab sheets.
     void Tabs(QWidget* window, const QString& where) {
         Window(window, where);
         for (CTabSheet* tabs : window->findChildren<CTabSheet*>()) {
@@ -81,51 +68,17 @@ public:
             tabs->setCurrentIndex(0);
         }
     }
-    int Modal(QDialog& dialog, const QString& where) {
-        if (!dialog.isVisible()) dialog.show();
-        QApplication::processEvents();
-        const QString at = where + " / " + dialog.metaObject()->className();
-        Pages(dialog, at);
-        m_Opened << at;
-        dialog.done(IDCANCEL);
-        return IDCANCEL;
-    }
-
     QStringList m_Faults;
-    QStringList m_Opened;
 };
 
 class TextsFitTest : public LanguageAppTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        StartOnProject(GetParam(), [this](QDialog& dlg) { return scan.Modal(dlg, where); });
-    }
-    // Runs the action; every modal dialog that comes up meanwhile, through the program's
-    // runner or its own loop, is read and closed with Cancel.
-    void ModalsOf(const QString& at, const std::function<void()>& action) {
-        where = at;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) scan.Modal(*dialog, where);
-        });
-        poll.start();
-        action();
-        poll.stop();
-        QApplication::processEvents();
-    }
-    void Command(int id) {
-        frame()->UpdateCommandUI();
-        ModalsOf("command " + QString::number(id), [&] { frame()->OnCommand(id); });
-    }
-    static CPrintDlg* VisiblePage() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* page = qobject_cast<CPrintDlg*>(w); page && page->isVisible()) return page;
-        return nullptr;
+        modals.read = [this](QWidget& window, const QString& where) { scan.Tabs(&window, where); };
+        StartOnProject(GetParam());
     }
 
     CutTextScan scan;
-    QString where;
 };
 
 std::string Language(const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Chinese"; }
@@ -135,7 +88,7 @@ std::string Language(const ::testing::TestParamInfo<bool>& info) { return info.p
 TEST_P(TextsFitTest, EverySheetPageShowsItsTextsWhole) {
     Command(ID_VIEW_MAIN);
     for (int id : {ID_OPTIONS_SHEET, ID_SETTINGS_SHEET}) Command(id);
-    EXPECT_EQ(scan.m_Opened.filter("CMyPropertySheet").size(), 2);
+    EXPECT_EQ(modals.opened.filter("CMyPropertySheet").size(), 2);
     EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
 }
 
@@ -144,7 +97,7 @@ TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
     for (int id : {ID_APP_ABOUT, ID_SET_CURVE_FORMAT, ID_SET_WAVE_PARA, ID_SET_AVERAGE, ID_DIGITAL_FILTER,
                    ID_EXP_AMPLIFICATION, ID_REFINE_INDEX, ID_WAVELET_TOOL})
         Command(id);
-    EXPECT_EQ(scan.m_Opened.size(), 8);
+    EXPECT_EQ(modals.opened.size(), 8);
     for (int id : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
         Command(id);
         CPrintDlg* page = VisiblePage();
@@ -153,12 +106,12 @@ TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
         if (id == ID_REPORT_PROJECT) {
             auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
             ASSERT_TRUE(style && style->isVisible());
-            ModalsOf("project style", [&] { style->click(); });
+            modals.During("project style", [&] { style->click(); });
         }
         if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
         QApplication::processEvents();
     }
-    EXPECT_TRUE(scan.m_Opened.filter("CProStyle").size() > 0);
+    EXPECT_TRUE(modals.opened.filter("CProStyle").size() > 0);
     EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
 }
 
