@@ -423,12 +423,11 @@ void CRepProjectA::DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitF
     dc.SelectPen(oldPen);
 }
 
-bool CRepProjectA::LoadCurves(ProjectPileRecord& record) {
-    if (record.record) return false;
+void CRepProjectA::LoadCurves(ProjectPileRecord& record) {
+    if (record.record) return;
     ProjectPileRecord fresh;
     if (!ReadPileFile(fresh, record.path)) CFileException::Throw(CFileException::invalidFile, -1, record.path);
     record.record = std::move(fresh.record);
-    return true;
 }
 
 void CRepProjectA::DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts) {

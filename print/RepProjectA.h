@@ -109,9 +109,9 @@ protected:
     void PaintBlocks(CDC& dc, int page);
     // One pile's block into the block rectangle laid out last.
     virtual void DrawBlock(CDC& dc, const ProjectPileRecord& record, bool fitFonts);
-    // Reads the record's curves again when they are not held (any more); true when it read them.
+    // Reads the record's curves again when they are not held (any more).
     // Raises CFileException naming the file when it can no longer be read.
-    bool LoadCurves(ProjectPileRecord& record);
+    void LoadCurves(ProjectPileRecord& record);
     // DrawBlock with the record's curves read for the drawing and let go after it.
     void DrawRecordBlock(CDC& dc, ProjectPileRecord& record, bool fitFonts);
     void DrawPileInfoBlock(CDC& dc, const ProjectPileRecord& record, bool skipFitting);
