@@ -120,9 +120,9 @@ std::size_t HeldCurveBytes(const CPileWave& w) {
 
 void CRepProjectA::CollectFrom(const std::vector<std::pair<CString, CString>>& files) {
     m_Records.clear();
+    m_Unread.clear();
     std::vector<std::unique_ptr<ProjectPileRecord>> records;
     records.reserve(files.size());
-    std::vector<CFileException> unread;
     std::size_t held = 0;
     for (const auto& [path, number] : files) {
         auto record = std::make_unique<ProjectPileRecord>();
@@ -130,7 +130,7 @@ void CRepProjectA::CollectFrom(const std::vector<std::pair<CString, CString>>& f
             if (!ReadPileFile(*record, path)) CFileException::Throw(CFileException::invalidFile, -1, path);
         } catch (const CFileException& e) {
             // A file that cannot be read is named; the report goes on with the others.
-            unread.push_back(e);
+            m_Unread.push_back(e);
             continue;
         }
         if (!number.isEmpty() || m_pFiles) record->pileNumber = number;
@@ -143,8 +143,7 @@ void CRepProjectA::CollectFrom(const std::vector<std::pair<CString, CString>>& f
         records.push_back(std::move(record));
     }
     m_Records = std::move(records);
-    m_Unread = unread;
-    if (!unread.empty()) ReportFilesNotRead(unread);
+    if (!m_Unread.empty()) ReportFilesNotRead(m_Unread);
 }
 
 void CRepProjectA::CollectItems() {
