@@ -60,24 +60,22 @@ void CRepCountInfo::ReadFileInfo(CountInfoItem& item, const CString& path) {
     // saved analysis does not hold comes from its header, as the program shows it.
     CPileData pile;
     pile.LoadFile(path);
-    CountInfoItem read;
-    read.pileNumber = pile.m_PileNumber;
-    read.conclusion = pile.m_Description;
-    read.testDate = pile.m_TestDate;
-    read.buildDate = pile.m_BuildDate;
-    read.length = pile.m_Length;
-    read.diameter = pile.m_Diameter;
-    read.baseSize = pile.m_BaseSize;
-    read.waveSpeed = pile.m_WaveSpeed;
-    read.pileClass = pile.m_ClassText;
-    read.gradeIndex = pile.m_GradeIndex;
-    read.remark = pile.m_Remarks;
-    read.shape = pile.m_ShapeIndex;
+    item.pileNumber = pile.m_PileNumber;
+    item.conclusion = pile.m_Description;
+    item.testDate = pile.m_TestDate;
+    item.buildDate = pile.m_BuildDate;
+    item.length = pile.m_Length;
+    item.diameter = pile.m_Diameter;
+    item.baseSize = pile.m_BaseSize;
+    item.waveSpeed = pile.m_WaveSpeed;
+    item.pileClass = pile.m_ClassText;
+    item.gradeIndex = pile.m_GradeIndex;
+    item.remark = pile.m_Remarks;
+    item.shape = pile.m_ShapeIndex;
     // Versions 1 and 1205 hold no second dimensions: 0.
     const bool noSecond = pile.m_Version == 1 || pile.m_Version == 1205;
-    read.secondSize = noSecond ? 0.0f : pile.m_SecondSize;
-    read.baseSecondSize = noSecond ? 0.0f : pile.m_SecondBaseSize;
-    item = read;
+    item.secondSize = noSecond ? 0.0f : pile.m_SecondSize;
+    item.baseSecondSize = noSecond ? 0.0f : pile.m_SecondBaseSize;
 }
 
 void CRepCountInfo::FormatRows(std::vector<CountInfoRow>& rows) const {
