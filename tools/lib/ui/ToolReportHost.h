@@ -27,11 +27,11 @@ public:
     QTemporaryDir m_work;
 };
 
-// The word-processor document docx through writeWord, from the templates written into the
-// host's folder; its path on out. 0, or 3 with the reason on err.
 // The line of a data file that does not load: make-report: cannot read PATH: why (file error N).
 QByteArray FileError(const QString& path, const CFileException& e);
 
+// The word-processor document docx through writeWord, from the templates written into the
+// host's folder; its path on out. 0, or 3 with the reason on err.
 int WriteDocx(ToolReportHost& tool, const QString& docx, const std::function<CString(const QString&)>& writeWord,
               QByteArray& out, QByteArray& err);
 
