@@ -18,20 +18,18 @@ namespace {
 // Bumped whenever the font substitutions change, so that cached fonts are made again.
 std::atomic<int> g_fontGeneration{0};
 
-// Characters of the Chinese, Japanese and Korean scripts and their full-width forms: a
-// line may break before and after each of them, as between words.
-bool BreaksLikeAWord(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
-           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
-
 bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
 // Punctuation that never starts a line: it stays with the Chinese character before it.
 bool ClosesAWord(QChar c) { return QStringView(u",.:;!?)]}%\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F\uFF09").contains(c); }
 
 }  // namespace
+
+bool BreaksLikeAWord(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
 
 QString BreakIntoLines(const QFontMetrics& fm, const QString& text, int width) {
     QString out;

@@ -52,6 +52,9 @@ constexpr unsigned DT_CALCRECT = 0x400;
 // Latin word; a word wider than the box stays whole on a line of its own. Blanks at a
 // break are dropped; the text's own line ends are kept.
 QString BreakIntoLines(const QFontMetrics& fm, const QString& text, int width);
+// Characters of the Chinese, Japanese and Korean scripts and their full-width forms: a
+// line may break before and after each of them, as between words.
+bool BreaksLikeAWord(QChar c);
 
 // SetTextAlign flags (Win32 values).
 constexpr unsigned TA_LEFT = 0;

@@ -32,13 +32,10 @@ CSize MeasureSingleLine(CDC& dc, const CString& text) {
 
 namespace {
 
-// Characters a line may break before and after: the ideographs, kana, hangul and the
-// full-width forms of the Chinese and Japanese scripts.
-bool IsIdeographic(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
-           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF) || c.isHighSurrogate() || c.isLowSurrogate();
-}
+// Characters a line may break before and after: those of the Chinese, Japanese and Korean
+// scripts, and (as the rarer ideographs lie beyond the 16-bit range) either half of a
+// surrogate pair, which the wrap never splits.
+bool IsIdeographic(QChar c) { return BreaksLikeAWord(c) || c.isHighSurrogate() || c.isLowSurrogate(); }
 
 // Punctuation that never starts a line.
 bool IsClosing(QChar c) {
