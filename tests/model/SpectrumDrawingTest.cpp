@@ -13,7 +13,6 @@
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -159,16 +158,10 @@ std::vector<AxisLabel> AxisLabels(float dt, int width, qint64* elapsedMs) {
         s.Draw(dc);
         *elapsedMs = timer.elapsed();
     }
-    const QString boxes = pdf::Run("pdftotext", {"-bbox", path, "-"});
     const double plotBottomPt = s.m_PlotRect.bottom * 72.0 / 96.0;
     std::vector<AxisLabel> labels;
-    static const QRegularExpression word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
-    for (auto m = word.globalMatch(boxes); m.hasNext();) {
-        const auto match = m.next();
-        if (match.captured(2).toDouble() < plotBottomPt) continue;
-        labels.push_back({match.captured(1).toDouble(), match.captured(3).toDouble(), match.captured(4)});
-    }
+    for (const pdf::Word& w : pdf::Words(path, 1))
+        if (w.box.top() >= plotBottomPt) labels.push_back({w.box.left(), w.box.right(), w.text});
     std::sort(labels.begin(), labels.end(), [](const AxisLabel& a, const AxisLabel& b) { return a.xMin < b.xMin; });
     return labels;
 }
