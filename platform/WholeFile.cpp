@@ -235,22 +235,10 @@ Result Check(const CString& path, Links links) {
 }
 
 Result OpenForReading(QFile& file, const CString& path, Links links) {
-    QByteArray target;
-    struct stat st {};
-    bool exists = false;
-    Result r = Resolve(path, links, target, st, exists);
-    if (!r.ok()) return r;
-    if (!exists) return Fail(Status::Missing, ENOENT);
-    // Non-blocking, so that a FIFO put in place of the file since the check cannot hang
-    // the open; the descriptor is checked again before it is used.
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return FromErrno(errno);
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        r = NotRegular(opened);
-        ::close(fd);
-        return r;
-    }
+    int fd = -1;
+    const Result r = OpenRegular(path, links, Listed::Unchecked, fd, opened);
+    if (!r.ok()) return r;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.close();
     file.setFileName(path);
