@@ -130,22 +130,16 @@ QImage TakeRecycled(int width, int height) {
 }  // namespace
 
 bool CDC::ReuseCompatibleBitmap(QImage& image, int width, int height, bool fillWhite) {
-    if (width > 0 && height > 0 && image.width() == width && image.height() == height &&
-        image.format() == QImage::Format_RGB32) {
-        if (fillWhite) image.fill(Qt::white);
-        return false;
+    const bool kept = width > 0 && height > 0 && image.width() == width && image.height() == height &&
+                      image.format() == QImage::Format_RGB32;
+    if (!kept) {
+        // A picture of the old size is let go: a layout has changed for good.
+        image = TakeRecycled(width, height);
+        if (image.isNull() && width > 0 && height > 0) image = QImage(width, height, QImage::Format_RGB32);
     }
-    // A picture of the old size is let go: a layout has changed for good.
-    image = TakeRecycled(width, height);
-    if (!image.isNull()) {
-        if (fillWhite) image.fill(Qt::white);
-    } else if (fillWhite) {
-        image = CreateCompatibleBitmap(width, height);
-    } else if (width > 0 && height > 0) {
-        // Each pixel of fresh memory is written once, by the caller's painting.
-        image = QImage(width, height, QImage::Format_RGB32);
-    }
-    return true;
+    // Unfilled, each pixel is written once, by the caller's painting.
+    if (fillWhite && !image.isNull()) image.fill(Qt::white);
+    return !kept;
 }
 
 void CDC::RecycleBitmap(QImage& image) {
