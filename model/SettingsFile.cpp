@@ -57,10 +57,9 @@ void CZYN_KAPDoc::LoadSettings() {
     // worker thread while the window is built and shown.
     qsizetype first = 0, end = 0;
     const bool entriesLater = FindRememberedEntries(bytes, first, end);
-    const QByteArray all = bytes;  // shared with the worker, not copied
-    if (entriesLater) bytes = bytes.left(first) + bytes.mid(end);
+    const QByteArray rest = entriesLater ? bytes.left(first) + bytes.mid(end) : bytes;
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(bytes.constData(), std::size_t(bytes.size())) != tinyxml2::XML_SUCCESS) return;
+    if (doc.Parse(rest.constData(), std::size_t(rest.size())) != tinyxml2::XML_SUCCESS) return;
     tinyxml2::XMLElement* root = doc.FirstChildElement();
     if (!root) return;
 
@@ -98,7 +97,7 @@ void CZYN_KAPDoc::LoadSettings() {
     }
 
     m_Project.ReadXml(root);
-    if (entriesLater) m_Project.ReadXmlEntriesLater(all, first, end);
+    if (entriesLater) m_Project.ReadXmlEntriesLater(bytes, first, end);
 }
 
 bool CZYN_KAPDoc::SaveSettings() const {
