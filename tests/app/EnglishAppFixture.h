@@ -5,9 +5,12 @@
 #include "AppFixture.h"
 
 #include "dialogs/MyPropertySheet.h"
+#include "print/pages/PageIds.h"
 #include "print/pages/PrintDlg.h"
+#include "res/resource.h"
 #include "tools/lib/TestDataFiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -96,6 +99,24 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* page = qobject_cast<CPrintDlg*>(w); page && page->isVisible()) return page;
         return nullptr;
+    }
+
+    // Opens both report pages in turn and hands each to look (with its command id), opens
+    // the project page's style dialog for modals, and returns to the main window.
+    void OnEachReportPage(const std::function<void(CPrintDlg&, int)>& look) {
+        for (int id : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
+            Command(id);
+            CPrintDlg* page = VisiblePage();
+            ASSERT_NE(page, nullptr) << id;
+            look(*page, id);
+            if (id == ID_REPORT_PROJECT) {
+                auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
+                ASSERT_TRUE(style && style->isVisible());
+                modals.During("project style", [&] { style->click(); });
+            }
+            if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
+            QApplication::processEvents();
+        }
     }
 
     QString folder;

@@ -149,21 +149,11 @@ TEST_F(EnglishInterfaceTest, EveryWindowReadsEnglishButTheTextsTheReadmeLists) {
     }
 
     // Both report pages, and the project page's style dialog.
-    for (int id : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
-        Command(id);
-        CPrintDlg* page = VisiblePage();
-        ASSERT_NE(page, nullptr) << id;
-        scan.Window(page, "report page " + QString::number(id));
+    OnEachReportPage([&](CPrintDlg& page, int id) {
+        scan.Window(&page, "report page " + QString::number(id));
         // Both pages read the page-setup section; the project page then its own.
-        EXPECT_EQ(page->windowTitle(), id == ID_REPORT_SINGLE ? "Single Pile Report" : "Project Report");
-        if (id == ID_REPORT_PROJECT) {
-            auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
-            ASSERT_TRUE(style && style->isVisible());
-            modals.During("project style", [&] { style->click(); });
-        }
-        if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
-        QApplication::processEvents();
-    }
+        EXPECT_EQ(page.windowTitle(), id == ID_REPORT_SINGLE ? "Single Pile Report" : "Project Report");
+    });
 
     // Each of them was really opened.
     for (const char* kind : {"CAboutDlg", "CMyPropertySheet", "CSetCurFormat", "CSetWaveParaDlg", "CAverageDlg",

@@ -98,19 +98,7 @@ TEST_P(TextsFitTest, EveryDialogAndReportPageShowsItsTextsWhole) {
                    ID_EXP_AMPLIFICATION, ID_REFINE_INDEX, ID_WAVELET_TOOL})
         Command(id);
     EXPECT_EQ(modals.opened.size(), 8);
-    for (int id : {ID_REPORT_SINGLE, ID_REPORT_PROJECT}) {
-        Command(id);
-        CPrintDlg* page = VisiblePage();
-        ASSERT_NE(page, nullptr) << id;
-        scan.Tabs(page, "report page " + QString::number(id));
-        if (id == ID_REPORT_PROJECT) {
-            auto* style = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kStyle));
-            ASSERT_TRUE(style && style->isVisible());
-            modals.During("project style", [&] { style->click(); });
-        }
-        if (auto* back = qobject_cast<QAbstractButton*>(page->GetDlgItem(PageId::kReturn))) back->click();
-        QApplication::processEvents();
-    }
+    OnEachReportPage([&](CPrintDlg& page, int id) { scan.Tabs(&page, "report page " + QString::number(id)); });
     EXPECT_TRUE(modals.opened.filter("CProStyle").size() > 0);
     EXPECT_TRUE(scan.m_Faults.isEmpty()) << scan.m_Faults.join("\n").toStdString();
 }
